@@ -1,0 +1,4 @@
+// The one scene state of the run.
+#include "scene.h"
+
+SceneState scene;

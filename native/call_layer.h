@@ -1,0 +1,131 @@
+// The call layer: thin wrappers through which the viewer and the shell's
+// window services make their graphics and window-system calls. Each converts
+// the caller's double-precision numbers to the bound types (integers by
+// truncation toward zero, floats by rounding), passes the fixed arguments
+// that the system always uses whatever the caller gives, and inlines to the
+// bound call.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "binding.h"
+#include "entry_points.h"
+#include "platform_types.h"
+
+namespace call {
+
+using Vec2 = std::array<double, 2>;
+using Vec3 = std::array<double, 3>;
+using Vec4 = std::array<double, 4>;
+
+// Truncation toward zero, saturated at the ends of the range and 0 for NaN,
+// so that no number can make the conversion undefined.
+inline std::int32_t toInt32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value);
+}
+
+inline std::uint32_t toUint32(double value) {
+  if (!(value > 0.0)) return 0;
+  if (value >= 4294967295.0) return std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(value);
+}
+
+inline float toFloat(double value) { return static_cast<float>(value); }
+
+// Window system.
+
+inline Handle BeginPaint(Handle window, PAINTSTRUCT* paint) {
+  return bound.BeginPaint(window, paint);
+}
+inline void EndPaint(Handle window, const PAINTSTRUCT* paint) { bound.EndPaint(window, paint); }
+inline LResult DefWindowProcA(Handle window, std::uint32_t message, WParam wParam, LParam lParam) {
+  return bound.DefWindowProcA(window, message, wParam, lParam);
+}
+// The message is always WM_DESTROY.
+inline std::int32_t PostMessageA(Handle window, std::uint32_t /*message*/, WParam wParam,
+                                 LParam lParam) {
+  return bound.PostMessageA(window, WM_DESTROY, wParam, lParam);
+}
+// The exit code is always 0.
+inline void PostQuitMessage(double /*exitCode*/ = 0) { bound.PostQuitMessage(0); }
+inline void SetWindowTextA(Handle window, const char* text) { bound.SetWindowTextA(window, text); }
+inline std::int32_t SwapBuffers(Handle deviceContext) { return bound.SwapBuffers(deviceContext); }
+
+// OpenGL and GLU.
+
+inline void glBegin(double mode) { bound.glBegin(toUint32(mode)); }
+inline void glEnd() { bound.glEnd(); }
+// Always GL_SRC_ALPHA, GL_ONE.
+inline void glBlendFunc(double /*source*/ = GL_SRC_ALPHA, double /*destination*/ = GL_ONE) {
+  bound.glBlendFunc(static_cast<std::int32_t>(GL_SRC_ALPHA), static_cast<std::int32_t>(GL_ONE));
+}
+inline void glClear(double mask) { bound.glClear(toUint32(mask)); }
+inline void glClearColor(double red, double green, double blue, double alpha) {
+  bound.glClearColor(toFloat(red), toFloat(green), toFloat(blue), toFloat(alpha));
+}
+inline void glColor3f(const Vec3& colour) {
+  bound.glColor3f(toFloat(colour[0]), toFloat(colour[1]), toFloat(colour[2]));
+}
+inline void glEnable(double capability) { bound.glEnable(toUint32(capability)); }
+inline void glFrustum(double left, double right, double bottom, double top, double zNear,
+                      double zFar) {
+  bound.glFrustum(left, right, bottom, top, zNear, zFar);
+}
+// Always GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST.
+inline void glHint(double /*target*/ = GL_PERSPECTIVE_CORRECTION_HINT,
+                   double /*mode*/ = GL_NICEST) {
+  bound.glHint(static_cast<std::int32_t>(GL_PERSPECTIVE_CORRECTION_HINT),
+               static_cast<std::int32_t>(GL_NICEST));
+}
+inline void glLoadIdentity() { bound.glLoadIdentity(); }
+// Always GL_FRONT, GL_SHININESS.
+inline void glMaterialf(double /*face*/, double /*name*/, double value) {
+  bound.glMaterialf(GL_FRONT, GL_SHININESS, toFloat(value));
+}
+// Writes the four numbers as floats at offsets 0, 4, 8 and 12 of the
+// parameter block and hands it over; the face is always GL_FRONT_AND_BACK.
+inline void glMaterialfv(double /*face*/, double name, const Vec4& values) {
+  unsigned char* block = binding.parameterBlock;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const float value = toFloat(values[i]);
+    std::memcpy(block + 4 * i, &value, sizeof value);
+  }
+  bound.glMaterialfv(static_cast<std::int32_t>(GL_FRONT_AND_BACK), toInt32(name),
+                     reinterpret_cast<const float*>(block));
+}
+inline void glMatrixMode(double mode) { bound.glMatrixMode(toUint32(mode)); }
+inline void glNormal3f(const Vec3& normal) {
+  bound.glNormal3f(toFloat(normal[0]), toFloat(normal[1]), toFloat(normal[2]));
+}
+inline void glPolygonMode(double face, double mode) {
+  bound.glPolygonMode(toInt32(face), toInt32(mode));
+}
+inline void glPopMatrix() { bound.glPopMatrix(); }
+inline void glPushMatrix() { bound.glPushMatrix(); }
+// Always GL_SMOOTH.
+inline void glShadeModel(double /*mode*/ = GL_SMOOTH) { bound.glShadeModel(GL_SMOOTH); }
+inline void glTexCoord2f(const Vec2& coordinate) {
+  bound.glTexCoord2f(toFloat(coordinate[0]), toFloat(coordinate[1]));
+}
+inline void glTranslatef(const Vec3& offset) {
+  bound.glTranslatef(toFloat(offset[0]), toFloat(offset[1]), toFloat(offset[2]));
+}
+inline void glVertex3f(const Vec3& position) {
+  bound.glVertex3f(toFloat(position[0]), toFloat(position[1]), toFloat(position[2]));
+}
+// Always from the origin (0, 0).
+inline void glViewport(double width, double height) {
+  bound.glViewport(0, 0, toInt32(width), toInt32(height));
+}
+inline void gluLookAt(const Vec3& eye, const Vec3& centre, const Vec3& up) {
+  bound.gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], up[0], up[1], up[2]);
+}
+
+}  // namespace call
