@@ -6,12 +6,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "text_value.h"
 
 enum class SweepDirection : std::uint8_t { POSITIVE, NEGATIVE };
 
 struct SceneState {
+  // "myterrain.txt", opened once at start-up and read once; never closed.
+  std::FILE* terrainFile = nullptr;
   // The terrain record, kept whole for the run; the three elements in use.
   TextValue terrain;
   std::int64_t columnCount = 0;

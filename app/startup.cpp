@@ -1,0 +1,63 @@
+// The start-up sequence, in its fixed order: nothing of the viewer runs
+// before every entry point is bound, and the terrain is read and checked
+// before any window exists.
+#include "startup.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "binding.h"
+#include "frame_renderer.h"
+#include "process.h"
+#include "run_loop.h"
+#include "scene.h"
+#include "services.h"
+#include "shell_state.h"
+#include "terrain_check.h"
+#include "terrain_reader.h"
+#include "window_procedure.h"
+
+namespace {
+
+constexpr const char* TERRAIN_FILE_NAME = "myterrain.txt";
+constexpr const char* WINDOW_TITLE = "Korvo Engine (Esc to quit)";
+
+// Reads the one terrain record, or ends the program: a file that can't be
+// opened gives the fatal report on the first read, a record the renderer
+// can't draw safely gives a box.
+void loadTerrain(int gridStep) {
+  scene.terrainFile = std::fopen(TERRAIN_FILE_NAME, "r");
+  ReadResult read = readValue(scene.terrainFile);
+  const std::string problem = checkTerrain(read, gridStep);
+  if (!problem.empty()) {
+    showMessageBox(problem.c_str(), "Error", MB_ICONERROR);
+    endProgram(1);
+  }
+  adoptTerrain(std::move(read.value), scene);
+}
+
+}  // namespace
+
+void runHaldrun(int gridStep) {
+  processSeam.maskFloatingPointExceptions();
+  bindEntryPoints(prepareShellDuringBinding);
+  initWindowShell();
+
+  loadTerrain(gridStep);
+
+  scene.gridStep = gridStep;
+  scene.sweepLimit = 512;
+  scene.centreOffset = 128;
+  scene.gridScale = 1;
+  scene.heightScale = 1;
+  scene.eye = {256, 256, 256};
+  scene.lookAtPoint = {0.0, 0.0, 0.0};
+  scene.sweepDirection = SweepDirection::POSITIVE;
+
+  shell.engineFlags = 1;
+  shell.displayHook = display;
+  runEngine(WndProc, WINDOW_TITLE, 500, 500);
+
+  endProgram(0);
+}

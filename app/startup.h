@@ -1,0 +1,8 @@
+// The program's main line: prepare the process, bind the system, set the
+// shell's defaults, read and check the terrain, set the scene and hand over
+// to the shell's run loop.
+#pragma once
+
+// Runs Haldrun with the build's grid step and ends the program: exit status
+// 0 after the run loop, 1 after any failure.
+[[noreturn]] void runHaldrun(int gridStep);
