@@ -1,0 +1,163 @@
+// The frame routine and the display hook. Everything is sent in immediate
+// mode through the call layer; nothing is allocated per frame.
+#include "frame_renderer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "call_layer.h"
+#include "platform_types.h"
+#include "scene.h"
+#include "shell_state.h"
+
+namespace {
+
+constexpr double SWEEP_STEP = 5;
+constexpr call::Vec3 WHITE{1.0, 1.0, 1.0};
+constexpr call::Vec3 GREEN{0.0, 1.0, 0.0};
+constexpr call::Vec3 UP{0.0, 1.0, 0.0};
+constexpr call::Vec4 AMBIENT{1.0, 1.0, 1.0, 0.0};
+constexpr call::Vec4 SPECULAR{0.1, 0.1, 1.0, 0.0};
+
+// Three lines through the origin, along x, y and z.
+constexpr std::array<call::Vec3, 6> AXIS_CROSS{{
+    {-128, 0, 0}, {128, 0, 0}, {0, -128, 0}, {0, 128, 0}, {0, 0, -128}, {0, 0, 128},
+}};
+
+struct CubeCorner {
+  call::Vec2 texture;
+  call::Vec3 position;
+};
+struct CubeFace {
+  call::Vec3 normal;
+  std::array<CubeCorner, 4> corners;
+};
+
+// The cube of half edge 512 around the origin, face by face.
+constexpr std::array<CubeFace, 6> CUBE{{
+    {{0, 0, 1},
+     {{{{1, 0}, {512, 512, 512}},
+       {{0, 0}, {-512, 512, 512}},
+       {{0, 1}, {-512, -512, 512}},
+       {{1, 1}, {512, -512, 512}}}}},
+    {{0, 0, -1},
+     {{{{1, 1}, {-512, -512, -512}},
+       {{1, 0}, {-512, 512, -512}},
+       {{0, 0}, {512, 512, -512}},
+       {{0, 1}, {512, -512, -512}}}}},
+    {{0, 1, 0},
+     {{{{1, 1}, {512, 512, 512}},
+       {{1, 0}, {512, 512, -512}},
+       {{0, 0}, {-512, 512, -512}},
+       {{0, 1}, {-512, 512, 512}}}}},
+    {{0, -1, 0},
+     {{{{1, 0}, {-512, -512, -512}},
+       {{0, 0}, {512, -512, -512}},
+       {{0, 1}, {512, -512, 512}},
+       {{1, 1}, {-512, -512, 512}}}}},
+    {{1, 0, 0},
+     {{{{0, 0}, {512, 512, 512}},
+       {{0, 1}, {512, -512, 512}},
+       {{1, 1}, {512, -512, -512}},
+       {{1, 0}, {512, 512, -512}}}}},
+    {{-1, 0, 0},
+     {{{{0, 1}, {-512, -512, -512}},
+       {{1, 1}, {-512, -512, 512}},
+       {{1, 0}, {-512, 512, 512}},
+       {{0, 0}, {-512, 512, -512}}}}},
+}};
+
+// Where row r starts in the 0-based heights, so that height(c, r) is
+// heights[rowStart(r) + c]: the row offset, (r - 1) x rowCount, or 1 for the
+// first row, less one for counting from 0.
+std::ptrdiff_t rowStart(std::int64_t row, std::int64_t rowCount) {
+  const std::int64_t offset = row == 1 ? 1 : (row - 1) * rowCount;
+  return static_cast<std::ptrdiff_t>(offset - 1);
+}
+
+// Grid column or row number to x or z.
+double gridCoordinate(std::int64_t number) {
+  return static_cast<double>(number) * scene.gridScale - scene.centreOffset;
+}
+
+// Moves eye x by one step and turns at the limits; runs after the view is
+// set, so the change shows from the next frame on.
+void advanceSweep() {
+  double& x = scene.eye[0];
+  if (scene.sweepDirection == SweepDirection::POSITIVE) {
+    x += SWEEP_STEP;
+    if (!(x < scene.sweepLimit)) scene.sweepDirection = SweepDirection::NEGATIVE;
+  } else {
+    x -= SWEEP_STEP;
+    if (!(x > -scene.sweepLimit)) scene.sweepDirection = SweepDirection::POSITIVE;
+  }
+}
+
+// One quadrilateral per step in both directions, corners (i+S, j), (i, j),
+// (i, j+S), (i+S, j+S). The start-up has checked that heights covers the
+// largest position read here, so the loop carries no bounds test.
+void drawTerrain() {
+  const std::int64_t step = scene.gridStep;
+  const std::int64_t columnCount = scene.columnCount;
+  const std::int64_t rowCount = scene.rowCount;
+  const double* const heights = scene.heights;
+  const double heightScale = scene.heightScale;
+  for (std::int64_t j = 1; j <= rowCount - 1; j += step) {
+    const double* const nearRow = heights + rowStart(j, rowCount);
+    const double* const farRow = heights + rowStart(j + step, rowCount);
+    const double zNear = gridCoordinate(j);
+    const double zFar = gridCoordinate(j + step);
+    for (std::int64_t i = 1; i <= columnCount - 1; i += step) {
+      const auto left = static_cast<std::ptrdiff_t>(i);
+      const auto right = static_cast<std::ptrdiff_t>(i + step);
+      const double xLeft = gridCoordinate(i);
+      const double xRight = gridCoordinate(i + step);
+      call::glColor3f(WHITE);
+      call::glVertex3f({xRight, heightScale * nearRow[right], zNear});
+      call::glVertex3f({xLeft, heightScale * nearRow[left], zNear});
+      call::glVertex3f({xLeft, heightScale * farRow[left], zFar});
+      call::glVertex3f({xRight, heightScale * farRow[right], zFar});
+    }
+  }
+}
+
+}  // namespace
+
+void drawFrame() {
+  call::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  call::glPushMatrix();
+  call::glLoadIdentity();
+  call::glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, AMBIENT);
+  call::glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, SPECULAR);
+  call::glColor3f(WHITE);
+  call::gluLookAt(scene.eye, scene.lookAtPoint, UP);
+  advanceSweep();
+
+  call::glPolygonMode(GL_FRONT, GL_FILL);
+  call::glBegin(GL_QUADS);
+  drawTerrain();
+  call::glEnd();
+
+  call::glBegin(GL_LINES);
+  call::glColor3f(GREEN);
+  for (const call::Vec3& point : AXIS_CROSS) call::glVertex3f(point);
+  call::glEnd();
+
+  call::glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  call::glBegin(GL_QUADS);
+  for (const CubeFace& face : CUBE) {
+    call::glNormal3f(face.normal);
+    for (const CubeCorner& corner : face.corners) {
+      call::glTexCoord2f(corner.texture);
+      call::glVertex3f(corner.position);
+    }
+  }
+  call::glEnd();
+  call::glPopMatrix();
+}
+
+void display() {
+  drawFrame();
+  call::SwapBuffers(shell.deviceContext);
+}
