@@ -112,6 +112,7 @@ static_assert(sizeof(PAINTSTRUCT) == (sizeof(void*) == 4 ? 64 : 72));
 static_assert(sizeof(WNDCLASSEXA) == (sizeof(void*) == 4 ? 48 : 80));
 
 // Window messages.
+constexpr std::uint32_t WM_CREATE = 0x0001;
 constexpr std::uint32_t WM_DESTROY = 0x0002;
 constexpr std::uint32_t WM_SIZE = 0x0005;
 constexpr std::uint32_t WM_PAINT = 0x000F;
@@ -131,6 +132,7 @@ constexpr WParam VK_DOWN = 0x28;
 // Window system values.
 constexpr std::uint32_t CS_OWNDC = 0x0020;
 constexpr std::uint32_t PM_NOREMOVE = 0;
+constexpr std::uint32_t PM_REMOVE = 1;
 constexpr std::int32_t SW_SHOW = 5;
 constexpr std::intptr_t IDI_APPLICATION = 32512;
 constexpr std::intptr_t IDC_ARROW = 32512;

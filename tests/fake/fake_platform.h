@@ -7,10 +7,33 @@
 //
 // Journal lines read like calls: `glVertex3f(1, 2.5, -128)`,
 // `CreateWindowExA(0, "OpenGL", "Korvo Engine (Esc to quit)", 0x06CF0000, 20, 20, 500, 500, 0, 0, 4096, 0)`.
-// Numbers are written in their shortest exact form (std::to_chars: floats as
-// floats, doubles as doubles), strings in double quotes, style and flag words
-// as 0x%08X where noted in the fake, handles and record addresses as decimal
-// integers (the fake's handles are fixed numbers, below).
+// The formatting rules:
+// - floats and doubles in their shortest exact form (std::to_chars: floats as
+//   floats, doubles as doubles), as fake::number gives them: 1, 0.1, -0.5, 1e+20;
+// - integers, handles and GL enumerations in decimal: glBegin(7), GetDC(8192);
+// - the addresses of records and blocks handed over (MSG, PAINTSTRUCT, RECT,
+//   WNDCLASSEXA, PIXELFORMATDESCRIPTOR) as decimal integers, nullptr as 0;
+// - strings in double quotes, with \ " CR LF written as \\ \" \r \n; a null
+//   string as 0;
+// - CreateWindowExA's window style as 0x%08X (the only hexadecimal field);
+// - glMaterialfv's values, read through its pointer, in braces:
+//   `glMaterialfv(1032, 4608, {1, 1, 1, 0})`.
+// The seam journals `LoadLibraryA("gdi32.dll")`, `FreeLibrary("user32.dll")`,
+// `GetModuleHandleA(0)`, `maskFloatingPointExceptions()`, `waitForEnter()`
+// and `ExitProcess(1)`; name lookups go to lookups(), error output to
+// errorOutput(). Every call of the window procedure that the fake makes
+// (CreateWindowExA, ShowWindow, DestroyWindow, DispatchMessageA) is journaled
+// right before it as `windowProcedure(8192, 24, 1, 0)`: window, message,
+// wParam, lParam. "frame limit reached" marks the fake's own quit message.
+//
+// The window twin: RegisterClassExA keeps the record and its window
+// procedure; CreateWindowExA sends WM_CREATE and WM_SIZE (the client size
+// of results().clientRect in lParam) before it returns; ShowWindow sends
+// WM_SHOWWINDOW (wParam 1); DestroyWindow sends WM_DESTROY. PostMessageA,
+// PostQuitMessage and fake::postMessage append to one queue, read first in,
+// first out; PeekMessageA and GetMessageA see the messages of the window
+// asked for (0: any) and WM_QUIT, within the message range asked for (0, 0:
+// all).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +52,9 @@ constexpr Handle WINDOW = 8192;
 constexpr Handle DEVICE_CONTEXT = 12288;
 constexpr Handle RENDERING_CONTEXT = 16384;
 constexpr Handle ACTIVE_WINDOW = 0;
+constexpr Handle ICON = 20480;          // LoadIconA
+constexpr Handle CURSOR = 24576;        // LoadCursorA
+constexpr Handle STOCK_OBJECT = 28672;  // GetStockObject
 
 // Thrown by the fake's exitProcess: the program never returns from its end.
 struct Exit {
@@ -61,8 +87,9 @@ void dropName(std::string_view fileName, std::string_view name);
 
 Results& results();
 
-// Queues a window message for PeekMessageA / GetMessageA, visible once
-// `afterFrames` frames have been presented (SwapBuffers calls). WM_QUIT makes
+// Queues a window message of the fake's window for PeekMessageA / GetMessageA,
+// visible once `afterFrames` more frames have been presented (SwapBuffers
+// calls) from now. WM_QUIT (a message of no window) makes
 // GetMessageA return 0. After `frameLimit()` frames without a quit message the
 // fake posts one itself and journals "frame limit reached".
 void postMessage(std::uint32_t message, WParam wParam = 0, LParam lParam = 0,
@@ -75,6 +102,8 @@ const std::vector<std::string>& journal();
 void clearJournal();
 // The journal lines that start with `prefix`, e.g. "glVertex3f(".
 std::vector<std::string> journalOf(std::string_view prefix);
+// The name lookups, in order: `GetProcAddress("user32.dll", "MessageBoxA")`.
+const std::vector<std::string>& lookups();
 
 // Bytes of the last records handed over.
 std::vector<unsigned char> registeredClassBytes();   // RegisterClassExA
