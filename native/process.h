@@ -6,7 +6,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "handle_types.h"
+// The Windows seam sees <windows.h> instead of the project's own records.
+#ifndef HALDRUN_WINDOWS_SEAM
 #include "platform_types.h"
+#endif
 
 struct ProcessSeam {
   // Loads a library by file name; 0 when it can't be loaded.
