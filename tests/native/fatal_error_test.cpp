@@ -1,0 +1,59 @@
+// The fatal run-time error report: the error output, the file "ex.err" in
+// the working directory, and the end with status 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fake_platform.h"
+#include "process.h"
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs in a fresh folder of its own and goes back to the one it came from.
+class FatalError : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("haldrun-fatal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path previous_;
+  std::filesystem::path folder_;
+};
+
+TEST_F(FatalError, ReportsOnTheErrorOutputAndInExErrThenEndsWithStatus1) {
+  fake::installAndBind();
+  EXPECT_EQ(fake::runToExit([] { fatalError("bad file number (-1)"); }), 1);
+
+  EXPECT_EQ(fake::errorOutput(),
+            "\nFatal run-time error:\nbad file number (-1)\n\n\n\nPress Enter...\n");
+#ifdef _WIN32
+  const std::string lineEnd = "\r\n";  // written in text mode
+#else
+  const std::string lineEnd = "\n";
+#endif
+  EXPECT_EQ(fileBytes(folder_ / "ex.err"),
+            "Fatal run-time error:" + lineEnd + "bad file number (-1)" + lineEnd);
+  ASSERT_FALSE(fake::journal().empty());
+  EXPECT_EQ(fake::journal().front(), "waitForEnter()");
+  EXPECT_EQ(fake::journalOf("FreeLibrary").size(), 8u);
+  EXPECT_EQ(fake::journal().back(), "ExitProcess(1)");
+}
+
+}  // namespace
