@@ -1,0 +1,48 @@
+// The render-state initialisation on the fake platform: every call in its
+// order, the viewport from the client rectangle fetched at that point, and
+// the window text.
+#include "render_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "viewer_fixture.h"
+
+namespace {
+
+using namespace viewer_test;
+
+using RenderState = ViewerTest;
+
+TEST_F(RenderState, SetsTheStateInOrderWithTheCurrentClientSize) {
+  // A stale rectangle in the block: the client size is fetched, not trusted.
+  clientRect = RECT{0, 0, 1, 1};
+  fake::results().clientRect = RECT{0, 0, 320, 200};
+  initRenderState();
+  const std::string window = std::to_string(fake::WINDOW);
+  expectJournal({
+      "glClearColor(0, 0, 0, 0)",
+      "glEnable(2896)",
+      "glEnable(16384)",
+      "glEnable(16385)",
+      "glMaterialf(1028, 5633, " + f(0.25) + ")",
+      "glEnable(3042)",
+      "glEnable(3553)",
+      "glShadeModel(7425)",
+      "glHint(3152, 4354)",
+      "glBlendFunc(770, 1)",
+      "glMatrixMode(5889)",
+      "glFrustum(" + d(-0.5) + ", " + d(0.5) + ", " + d(-0.5) + ", " + d(0.5) + ", " + d(1) +
+          ", " + d(1000000) + ")",
+      "GetClientRect(" + window + ", " + address(&clientRect) + ")",
+      "glViewport(0, 0, 320, 200)",
+      "glMatrixMode(5888)",
+      "SetWindowTextA(" + window + ", \"ZizodeZezez\")",
+  });
+  EXPECT_STREQ(shell.windowTextBlock, "ZizodeZezez");
+}
+
+}  // namespace
