@@ -1,0 +1,126 @@
+// The terrain checks: the read status, the record's shape, the two counts,
+// the heights list and its length against the largest position that the
+// frame renderer reads for the build's grid step.
+#include "terrain_check.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view FILE_NAME = "myterrain.txt";
+constexpr std::uint64_t SATURATED = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
+  return a != 0 && b > SATURATED / a ? SATURATED : a * b;
+}
+
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
+  return b > SATURATED - a ? SATURATED : a + b;
+}
+
+// The last of 1, 1 + step, 1 + 2·step, ... that is at most count - 1
+// (precondition: count >= 2).
+std::uint64_t lastStart(std::uint64_t count, std::uint64_t step) {
+  return 1 + (count - 2) / step * step;
+}
+
+// A number in its shortest exact form.
+std::string numberText(double number) {
+  char text[32];
+  std::to_chars_result written = std::to_chars(text, text + sizeof text, number);
+  return std::string(text, written.ptr);
+}
+
+// What a value is, in words, for a message that says what it should be.
+std::string describe(ValueView value) {
+  if (value.isNumber()) {
+    return numberText(value.number());
+  }
+  return value.size() == 0 ? "an empty list" : "a list";
+}
+
+bool isCount(ValueView value) {
+  double number = value.number();
+  return value.isNumber() && number >= 0 && number <= LARGEST_COUNT && std::floor(number) == number;
+}
+
+std::string readProblem(const ReadResult& read) {
+  std::string where = "line " + std::to_string(read.failure.line) + ", column " +
+                      std::to_string(read.failure.column);
+  std::string expected(read.failure.expected);
+  if (read.status == READ_EOF) {
+    return "The terrain file " + std::string(FILE_NAME) + " ends at " + where +
+           " before its terrain is complete: expected " + expected + ".";
+  }
+  return "The terrain file " + std::string(FILE_NAME) + " has an error at " + where +
+         ": expected " + expected + ".";
+}
+
+}  // namespace
+
+std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, int gridStep) {
+  if (columnCount <= 1 || rowCount <= 1 || gridStep < 1) {
+    return 0;
+  }
+  // The farthest corner read is (last column + step, last row + step), and
+  // height(c, r) is element (r - 1) × rowCount + c for every row r > 1.
+  const auto step = static_cast<std::uint64_t>(gridStep);
+  const std::uint64_t farRow = lastStart(rowCount, step) + step;
+  const std::uint64_t farColumn = lastStart(columnCount, step) + step;
+  return saturatingAdd(saturatingMultiply(farRow - 1, rowCount), farColumn);
+}
+
+std::string checkTerrain(const ReadResult& read, int gridStep) {
+  if (read.status != READ_OK) {
+    return readProblem(read);
+  }
+  const std::string inFile = " of the terrain in " + std::string(FILE_NAME);
+  const TextValue& terrain = read.value;
+  if (!terrain.isList() || terrain.size() < 6) {
+    return "The terrain in " + std::string(FILE_NAME) +
+           " must be a list of at least six elements (column count, row count, three unused "
+           "values, heights), but it is " +
+           (terrain.isList() ? "a list of " + std::to_string(terrain.size()) +
+                                       (terrain.size() == 1 ? " element" : " elements")
+                                 : describe(terrain.view())) +
+           ".";
+  }
+  constexpr std::string_view COUNT_RULE = " must be a whole number from 0 to 9007199254740992, but it is ";
+  if (!isCount(terrain.element(1))) {
+    return "The column count (element 1)" + inFile + std::string(COUNT_RULE) +
+           describe(terrain.element(1)) + ".";
+  }
+  if (!isCount(terrain.element(2))) {
+    return "The row count (element 2)" + inFile + std::string(COUNT_RULE) +
+           describe(terrain.element(2)) + ".";
+  }
+  const ValueView heights = terrain.element(6);
+  if (!heights.isNumberList()) {
+    return "The heights (element 6)" + inFile + " must be a list of numbers, but it is " +
+           (heights.isList() ? std::string("a list that holds lists") : describe(heights)) + ".";
+  }
+  const auto columnCount = static_cast<std::uint64_t>(terrain.element(1).number());
+  const auto rowCount = static_cast<std::uint64_t>(terrain.element(2).number());
+  const std::uint64_t needed = heightsNeeded(columnCount, rowCount, gridStep);
+  if (heights.size() < needed) {
+    return "The terrain in " + std::string(FILE_NAME) + " has " + std::to_string(columnCount) +
+           " columns and " + std::to_string(rowCount) + " rows, for which the viewer needs " +
+           (needed == SATURATED ? "more than " : "") + std::to_string(needed) +
+           " heights (element 6), but it has " + std::to_string(heights.size()) + ".";
+  }
+  return "";
+}
+
+void adoptTerrain(TextValue&& terrain, SceneState& into) {
+  into.terrain = std::move(terrain);
+  const TextValue& adopted = into.terrain;
+  into.columnCount = static_cast<std::int64_t>(adopted.element(1).number());
+  into.rowCount = static_cast<std::int64_t>(adopted.element(2).number());
+  const ValueView heights = adopted.element(6);
+  into.heights = heights.numbers();
+  into.heightCount = heights.size();
+}

@@ -1,0 +1,28 @@
+// The start-up's checks of the terrain record: before any window opens, a
+// terrain that the frame renderer can't draw safely is refused with a
+// message, and a checked one is moved into the scene state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "scene.h"
+#include "terrain_reader.h"
+
+// The largest column or row count accepted: every whole number up to it is
+// an exact double, and products of two counts fit the checks' arithmetic.
+constexpr double LARGEST_COUNT = 9007199254740992.0;  // 2^53
+
+// How many heights the frame renderer reads from a grid of `columnCount` by
+// `rowCount` points with this grid step: the largest position it reads
+// (0 when it reads none). Saturates at the largest std::uint64_t.
+std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, int gridStep);
+
+// "" when the start-up may draw the terrain read; otherwise the text of the
+// message box that refuses it, naming "myterrain.txt" and what is wrong.
+std::string checkTerrain(const ReadResult& read, int gridStep);
+
+// Moves a checked terrain into the scene state and sets the scene's counts
+// and heights from it.
+void adoptTerrain(TextValue&& terrain, SceneState& into);

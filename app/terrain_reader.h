@@ -1,0 +1,41 @@
+// The value reader of the terrain file: reads one value in the file's
+// brace-and-comma notation from a file opened in text mode, and stops one
+// character past it (the look-ahead).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "text_value.h"
+
+constexpr int READ_OK = 0;
+constexpr int READ_FAIL = 1;   // the text at the current position is not a valid value
+constexpr int READ_EOF = -1;   // the file ended where a value had to begin
+
+// Where a read failed: the character at which the failure was found (line
+// and column from 1; at the end of the file, the place just past its last
+// character) and what would have been valid there, in plain words.
+struct ReadFailure {
+  std::int64_t line = 0;
+  std::int64_t column = 0;
+  std::string_view expected;
+};
+
+struct ReadResult {
+  int status = READ_OK;
+  TextValue value;     // the number 0 unless status is READ_OK
+  int lookAhead = -1;  // the character after the value; -1 at the end of the file
+  ReadFailure failure; // set unless status is READ_OK
+};
+
+// The size of the blocks in which the file is read.
+constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+
+// Reads one value from the file's current position. On return the file is
+// positioned just past the look-ahead, as if it had been read one character
+// at a time. A null file (one that could not be opened) is a fatal error.
+ReadResult readValue(std::FILE* file);
+// The same with blocks of `blockSize` characters (at least 1).
+ReadResult readValue(std::FILE* file, std::size_t blockSize);

@@ -1,0 +1,323 @@
+// The value reader: every rule of the notation as one table of texts, read
+// with several block sizes so that every value is also split across blocks;
+// where the file is left after a value; line, column and what was expected
+// at a failure; deep nesting; and a file that could not be opened.
+#include "terrain_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path uniquePath(const std::string& stem) {
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  return fs::temp_directory_path() /
+         (stem + "-" + std::to_string(stamp) + "-" + std::to_string(std::random_device{}()));
+}
+
+// A file holding exactly `bytes`, opened for reading in text mode as the
+// start-up opens "myterrain.txt"; removed afterwards.
+class TextFile {
+ public:
+  explicit TextFile(const std::string& bytes) : path_(uniquePath("haldrun-reader") += ".txt") {
+    std::FILE* out = std::fopen(path_.string().c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    file_ = std::fopen(path_.string().c_str(), "r");
+  }
+  ~TextFile() {
+    std::fclose(file_);
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  std::FILE* get() const { return file_; }
+  // What is left in the file from its current position.
+  std::string rest() const {
+    std::string text;
+    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text.push_back(static_cast<char>(c));
+    return text;
+  }
+
+ private:
+  fs::path path_;
+  std::FILE* file_ = nullptr;
+};
+
+std::string numberText(double number) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, number).ptr);
+}
+
+// A value in the notation ("{1, {97, 98}}"), checking on the way that each
+// list is held as a number list exactly when all its elements are numbers.
+std::string describe(ValueView value) {
+  if (value.isNumber()) return numberText(value.number());
+  std::string text = "{";
+  bool allNumbers = true;
+  for (std::size_t k = 1; k <= value.size(); ++k) {
+    const ValueView element = value.element(k);
+    allNumbers = allNumbers && element.isNumber();
+    if (value.isNumberList()) {
+      EXPECT_EQ(value.numbers()[k - 1], element.number());
+    }
+    text += (k > 1 ? ", " : "") + describe(element);
+  }
+  EXPECT_EQ(value.isNumberList(), allNumbers) << text;
+  return text + "}";
+}
+
+struct Case {
+  const char* text;
+  int status;
+  const char* value;  // the value read, in the notation
+  int lookAhead;
+};
+
+const Case CASES[] = {
+    // Rule V: blanks, the end of the file, characters that begin no value.
+    {"", READ_EOF, "0", -1},
+    {" \t\r\n \n", READ_EOF, "0", -1},
+    {" \t\r\n42 ", READ_OK, "42", ' '},
+    {"x", READ_FAIL, "0", 'x'},
+    {"}", READ_FAIL, "0", '}'},
+    {"/* 1 */", READ_FAIL, "0", '/'},
+    // Rule L.
+    {"{}", READ_OK, "{}", -1},
+    {"{ \r\n\t}x", READ_OK, "{}", 'x'},
+    {"{1,2 , 3}", READ_OK, "{1, 2, 3}", -1},
+    {"{ 1 ,\n{2, {}} , \"ab\", 'c' }z", READ_OK, "{1, {2, {}}, {97, 98}, 99}", 'z'},
+    {"{{1}, {2, 3}}", READ_OK, "{{1}, {2, 3}}", -1},
+    {"{1, 2, {}}", READ_OK, "{1, 2, {}}", -1},
+    {"{1,}", READ_FAIL, "0", '}'},
+    {"{1 2}", READ_FAIL, "0", '2'},
+    {"{,}", READ_FAIL, "0", ','},
+    {"{1;2}", READ_FAIL, "0", ';'},
+    {"{1,", READ_EOF, "0", -1},
+    {"{1, {2,\n", READ_EOF, "0", -1},
+    {"{", READ_EOF, "0", -1},
+    {"{1", READ_FAIL, "0", -1},
+    {"{1, x}", READ_FAIL, "0", 'x'},
+    // Rule S and the escape table.
+    {"\"ab\"", READ_OK, "{97, 98}", -1},
+    {"\"\" ", READ_OK, "{}", ' '},
+    {"\"\\n\\t\\'\\\"\\\\\\r\"", READ_OK, "{10, 9, 39, 34, 92, 13}", -1},
+    {"\"a\rb\"", READ_OK, "{97, 13, 98}", -1},
+    {"\"\xC3\xA9\"", READ_OK, "{195, 169}", -1},
+    {"\"a\\q\"", READ_FAIL, "0", 'q'},
+    {"\"ab\ncd\"", READ_FAIL, "0", '\n'},
+    {"\"ab", READ_FAIL, "0", -1},
+    {"\"ab\\", READ_FAIL, "0", -1},
+    // Rule C.
+    {"'a'", READ_OK, "97", -1},
+    {"'\\n'", READ_OK, "10", -1},
+    {"'\\''", READ_OK, "39", -1},
+    {"'\"' ", READ_OK, "34", ' '},
+    {"''", READ_FAIL, "0", '\''},
+    {"'\\q'", READ_FAIL, "0", 'q'},
+    {"'ab'", READ_FAIL, "0", 'b'},
+    {"'a", READ_FAIL, "0", -1},
+    {"'", READ_FAIL, "0", -1},
+    // Rule N: integers and signs.
+    {"0", READ_OK, "0", -1},
+    {"-7,", READ_OK, "-7", ','},
+    {"+7", READ_OK, "7", -1},
+    {"-0", READ_OK, "-0", -1},
+    {"12abc", READ_OK, "12", 'a'},
+    {"007", READ_OK, "7", -1},
+    {"-", READ_FAIL, "0", -1},
+    {"+-1", READ_FAIL, "0", '-'},
+    {"-- a comment", READ_FAIL, "0", '-'},
+    // Hexadecimal: capital digits only, no fraction, no exponent.
+    {"#FF", READ_OK, "255", -1},
+    {"-#10", READ_OK, "-16", -1},
+    {"+#A0", READ_OK, "160", -1},
+    {"#1E2", READ_OK, "482", -1},
+    {"#1.5", READ_OK, "1", '.'},
+    {"#Fe", READ_OK, "15", 'e'},
+    {"#ff", READ_FAIL, "0", 'f'},
+    {"#", READ_FAIL, "0", -1},
+    {"-#", READ_FAIL, "0", -1},
+    // Fractions, with the notation's own arithmetic (m + 1/10 + 2/100, not
+    // the nearest double to 0.12).
+    {".5", READ_OK, "0.5", -1},
+    {"5.", READ_OK, "5", -1},
+    {"-.25}", READ_OK, "-0.25", '}'},
+    {"0.12", READ_OK, "0.12000000000000001", -1},
+    {"1.2.3", READ_OK, "1.2", '.'},
+    {".", READ_FAIL, "0", -1},
+    {"-.e1", READ_FAIL, "0", 'e'},
+    // Exponents.
+    {"1e3", READ_OK, "1000", -1},
+    {"2.5E-1", READ_OK, "0.25", -1},
+    {"1E+2", READ_OK, "100", -1},
+    {"1e-323", READ_OK, "1e-323", -1},
+    {"1e400", READ_OK, "inf", -1},
+    {"-1e400", READ_OK, "-inf", -1},
+    {"0.1e309", READ_OK, "1e+308", -1},  // 10^308 and then × 10: no overflow on the way
+    {"1e-400", READ_OK, "0", -1},
+    {"1e-2000", READ_OK, "0", -1},
+    {"0e99999999999999999999999999", READ_OK, "0", -1},  // beyond 1000: 692 steps, not 10^28
+    {"1e99999999999999999999999999", READ_OK, "inf", -1},
+    {"1e", READ_FAIL, "0", -1},
+    {"1ex", READ_FAIL, "0", 'x'},
+    {"1e+", READ_FAIL, "0", -1},
+    {"1e--1", READ_FAIL, "0", '-'},
+};
+
+class ReaderTable : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReaderTable, EveryCaseReadsTheSameInAnyBlockSize) {
+  const std::size_t blockSize = GetParam();
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(std::string("text: ") + c.text);
+    TextFile file(c.text);
+    const ReadResult read = readValue(file.get(), blockSize);
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(describe(read.value.view()), c.value);
+    EXPECT_EQ(read.lookAhead, c.lookAhead);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockSizes, ReaderTable, ::testing::Values(1, 2, 3, 7, READ_BLOCK_SIZE));
+
+// The file is left just past the look-ahead, so the next read continues
+// there; nothing after it has been taken.
+TEST(ReaderPosition, FileContinuesJustPastTheLookAhead) {
+  struct Position {
+    const char* text;
+    const char* rest;
+  };
+  const Position positions[] = {
+      {"12abc", "bc"},
+      {"{1, 2}\n tail", " tail"},
+      {"\"s\"xyz", "yz"},
+      {"{1 2} after", "} after"},
+      {"'a'", ""},
+  };
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{4}, READ_BLOCK_SIZE}) {
+    for (const Position& p : positions) {
+      SCOPED_TRACE(std::string(p.text) + " in blocks of " + std::to_string(blockSize));
+      TextFile file(p.text);
+      readValue(file.get(), blockSize);
+      EXPECT_EQ(file.rest(), p.rest);
+    }
+  }
+}
+
+TEST(ReaderPosition, ValuesReadOneAfterAnother) {
+  TextFile file("1 {2,3}\n'x'");
+  std::vector<std::string> values;
+  for (int status = READ_OK; status == READ_OK;) {
+    const ReadResult read = readValue(file.get(), 3);
+    status = read.status;
+    values.push_back(std::to_string(status) + ":" + describe(read.value.view()));
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"0:1", "0:{2, 3}", "0:120", "-1:0"}));
+}
+
+TEST(ReaderFailure, TellsLineColumnAndWhatWasExpected) {
+  struct Where {
+    const char* text;
+    std::int64_t line;
+    std::int64_t column;
+    const char* expected;
+  };
+  const Where failures[] = {
+      {"", 1, 1, "a value"},
+      {"{1,\n", 2, 1, "a value"},
+      {"{1,\n 2,\n  x}", 3, 3, "a value"},
+      {"{1,\r\n2\r\n x}", 3, 2, "\",\" or \"}\""},  // CR LF line ends: CR is a blank
+      {"{1 2}", 1, 4, "\",\" or \"}\""},
+      {"{'\n', @}", 2, 4, "a value"},  // a line feed between single quotes ends a line too
+      {"\n\n  -", 3, 4, "a digit"},
+      {"#x", 1, 2, "a hexadecimal digit (0-9 or A-F)"},
+      {"1e+x", 1, 4, "a digit of the exponent"},
+      {"\"abc", 1, 5, "a closing quote"},
+      {"\"ab\\z\"", 1, 5, "an escape letter (n, t, r, ', \" or \\)"},
+      {"''", 1, 2, "a character"},
+      {"'ab'", 1, 3, "a closing single quote"},
+  };
+  for (std::size_t blockSize : {std::size_t{2}, READ_BLOCK_SIZE}) {
+    for (const Where& w : failures) {
+      SCOPED_TRACE(w.text);
+      TextFile file(w.text);
+      const ReadResult read = readValue(file.get(), blockSize);
+      EXPECT_NE(read.status, READ_OK);
+      EXPECT_EQ(read.failure.line, w.line);
+      EXPECT_EQ(read.failure.column, w.column);
+      EXPECT_EQ(read.failure.expected, w.expected);
+    }
+  }
+}
+
+// Nesting is limited by memory, not by the stack: neither reading nor
+// destroying a value recurses.
+TEST(ReaderNesting, AMillionOpenBracesEndTheFileEarly) {
+  TextFile file(std::string(1000000, '{'));
+  const ReadResult read = readValue(file.get());
+  EXPECT_EQ(read.status, READ_EOF);
+  EXPECT_EQ(read.failure.column, 1000001);
+}
+
+TEST(ReaderNesting, AMillionLevelsReadAndDestroy) {
+  constexpr std::size_t depth = 1000000;
+  TextFile file(std::string(depth, '{') + "7" + std::string(depth, '}'));
+  ReadResult read = readValue(file.get());
+  ASSERT_EQ(read.status, READ_OK);
+  ValueView level = read.value.view();
+  std::size_t levels = 0;
+  while (level.isList() && level.size() == 1) {
+    level = level.element(1);
+    ++levels;
+  }
+  EXPECT_EQ(levels, depth);
+  EXPECT_EQ(level.number(), 7);
+  read.value = TextValue();
+  EXPECT_TRUE(read.value.isNumber());
+}
+
+// A terrain's heights are one contiguous array of doubles.
+TEST(ReaderLists, NumberListsAreContiguous) {
+  std::string text = "{3, 2, 0, 0, 0, {";
+  for (int n = 0; n < 5000; ++n) text += std::to_string(n) + ".5, ";
+  TextFile file(text + "-1}}");
+  const ReadResult read = readValue(file.get(), 100);
+  ASSERT_EQ(read.status, READ_OK);
+  const ValueView heights = read.value.element(6);
+  ASSERT_TRUE(heights.isNumberList());
+  ASSERT_EQ(heights.size(), 5001u);
+  for (int n = 0; n < 5000; ++n) EXPECT_EQ(heights.numbers()[n], n + 0.5);
+  EXPECT_EQ(heights.numbers()[5000], -1);
+}
+
+// A file that could not be opened ends the program with the fatal report.
+TEST(ReaderFatal, NoFileIsABadFileNumber) {
+  const fs::path folder = uniquePath("haldrun-reader-fatal");
+  fs::create_directories(folder);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  fake::install();
+  const int status = fake::runToExit([] { readValue(nullptr); });
+  fs::current_path(previous);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(fake::errorOutput().find("\nFatal run-time error:\nbad file number (-1)\n\n"),
+            std::string::npos);
+}
+
+}  // namespace
