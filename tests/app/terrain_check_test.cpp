@@ -1,0 +1,147 @@
+// The terrain checks: one table of files, refused with their message or
+// accepted, including the exact number of heights each grid step reads; the
+// renderer's largest position for a few grids; and the adoption into the
+// scene state.
+#include "terrain_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text_file.h"
+
+namespace {
+
+using reader_test::TextFile;
+
+// A terrain record with `heights` heights (1, 2, 3, ...).
+std::string terrain(const std::string& columns, const std::string& rows, std::size_t heights) {
+  std::string text = "{" + columns + ", " + rows + ", 0, 0, 0, {";
+  for (std::size_t n = 1; n <= heights; ++n) text += (n > 1 ? ", " : "") + std::to_string(n);
+  return text + "}}";
+}
+
+ReadResult read(const std::string& text) {
+  TextFile file(text);
+  return readValue(file.get());
+}
+
+const std::string SHAPE =
+    "The terrain in myterrain.txt must be a list of at least six elements (column count, row "
+    "count, three unused values, heights), but it is ";
+const std::string COLUMNS =
+    "The column count (element 1) of the terrain in myterrain.txt must be a whole number from 0 "
+    "to 9007199254740992, but it is ";
+const std::string ROWS =
+    "The row count (element 2) of the terrain in myterrain.txt must be a whole number from 0 to "
+    "9007199254740992, but it is ";
+const std::string HEIGHTS =
+    "The heights (element 6) of the terrain in myterrain.txt must be a list of numbers, but it is ";
+
+std::string shortOf(const std::string& grid, const std::string& needed, std::size_t has) {
+  return "The terrain in myterrain.txt has " + grid + ", for which the viewer needs " + needed +
+         " heights (element 6), but it has " + std::to_string(has) + ".";
+}
+
+struct Case {
+  std::string text;
+  int gridStep;
+  std::string message;  // "" accepted
+};
+
+TEST(TerrainCheck, RefusesWhatTheRendererCannotDrawAndAcceptsTheRest) {
+  const std::vector<Case> cases = {
+      // The read itself.
+      {"{256, 256 0}", 3,
+       "The terrain file myterrain.txt has an error at line 1, column 11: expected \",\" or \"}\"."},
+      {"{256, 256,\n 0, 0, 0, {1.5e}}", 3,
+       "The terrain file myterrain.txt has an error at line 2, column 16: expected a digit of the "
+       "exponent."},
+      {"{256, 256,\n", 3,
+       "The terrain file myterrain.txt ends at line 2, column 1 before its terrain is complete: "
+       "expected a value."},
+      {"", 1,
+       "The terrain file myterrain.txt ends at line 1, column 1 before its terrain is complete: "
+       "expected a value."},
+      // The record's shape.
+      {"7", 3, SHAPE + "7."},
+      {"{}", 3, SHAPE + "a list of 0 elements."},
+      {"{2, 2, 0, 0, 0}", 3, SHAPE + "a list of 5 elements."},
+      // The counts.
+      {"{2.5, 2, 0, 0, 0, {1, 2, 3, 4}}", 1, COLUMNS + "2.5."},
+      {"{-1, 2, 0, 0, 0, {}}", 1, COLUMNS + "-1."},
+      {"{1e400, 2, 0, 0, 0, {}}", 1, COLUMNS + "inf."},
+      {"{1e16, 1, 0, 0, 0, {}}", 1, COLUMNS + "1e+16."},
+      {"{\"ab\", 2, 0, 0, 0, {}}", 1, COLUMNS + "a list."},
+      {"{2, {}, 0, 0, 0, {}}", 1, ROWS + "an empty list."},
+      {"{2, 0.5, 0, 0, 0, {}}", 1, ROWS + "0.5."},
+      // The heights.
+      {"{2, 2, 0, 0, 0, 5}", 1, HEIGHTS + "5."},
+      {"{2, 2, 0, 0, 0, {1, 2, {3}, 4}}", 1, HEIGHTS + "a list that holds lists."},
+      // Exactly the heights each grid step reads, and one fewer.
+      {terrain("256", "256", 65536), 1, ""},
+      {terrain("256", "256", 65536), 3, ""},
+      {terrain("256", "256", 65536), 5, ""},
+      {terrain("256", "256", 65535), 1, shortOf("256 columns and 256 rows", "65536", 65535)},
+      {terrain("256", "256", 65535), 3, shortOf("256 columns and 256 rows", "65536", 65535)},
+      {terrain("256", "256", 65535), 5, shortOf("256 columns and 256 rows", "65536", 65535)},
+      {terrain("4", "4", 16), 3, ""},
+      {terrain("4", "4", 15), 3, shortOf("4 columns and 4 rows", "16", 15)},
+      {terrain("2", "2", 15), 5, shortOf("2 columns and 2 rows", "16", 15)},
+      // rowCount is the stride of a row, even where it isn't the row length.
+      {terrain("5", "3", 11), 1, ""},
+      {terrain("5", "3", 10), 1, shortOf("5 columns and 3 rows", "11", 10)},
+      {terrain("3", "5", 22), 1, shortOf("3 columns and 5 rows", "23", 22)},
+      {terrain("9007199254740992", "9007199254740992", 0), 1,
+       shortOf("9007199254740992 columns and 9007199254740992 rows",
+               "more than 18446744073709551615", 0)},
+      // No row or no column drawn: no height read.
+      {terrain("1000", "1", 0), 1, ""},
+      {terrain("1", "1000", 0), 5, ""},
+      {terrain("0", "0", 0), 3, ""},
+      {terrain("-0", "9007199254740992", 0), 1, ""},
+      // Elements 3 to 5, and any beyond 6, may be anything; a string is a
+      // list of numbers.
+      {"{2, 2, \"x\", {1, {2}}, 'c', \"abcd\", {7}, 8}", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60) + " at grid step " + std::to_string(c.gridStep));
+    EXPECT_EQ(checkTerrain(read(c.text), c.gridStep), c.message);
+  }
+}
+
+// The largest position the renderer reads: height(c, r) is element
+// (r - 1) × rowCount + c for r > 1, at the corner (last i + S, last j + S).
+TEST(TerrainCheck, HeightsNeededIsTheRenderersFarthestCorner) {
+  struct Need {
+    std::uint64_t columns, rows;
+    int step;
+    std::uint64_t needed;
+  };
+  const Need needs[] = {
+      {256, 256, 1, 65536}, {256, 256, 3, 65536}, {256, 256, 5, 65536}, {257, 257, 3, 66565},
+      {4, 4, 3, 16},        {2, 2, 1, 4},         {2, 2, 5, 16},        {5, 3, 1, 11},
+      {3, 5, 1, 23},        {2, 1, 1, 0},         {1, 2, 1, 0},         {0, 0, 3, 0},
+  };
+  for (const Need& n : needs) {
+    EXPECT_EQ(heightsNeeded(n.columns, n.rows, n.step), n.needed)
+        << n.columns << " x " << n.rows << " at step " << n.step;
+  }
+}
+
+TEST(TerrainCheck, AdoptionMovesTheTerrainIntoTheScene) {
+  ReadResult terrainRead = read("{3, 2, 0, 0, 0, {1.5, 2.5, 3.5, 4.5, 5.5}, 9}");
+  ASSERT_EQ(checkTerrain(terrainRead, 1), "");
+  const double* heights = terrainRead.value.element(6).numbers();
+  SceneState state;
+  adoptTerrain(std::move(terrainRead.value), state);
+  EXPECT_EQ(state.columnCount, 3);
+  EXPECT_EQ(state.rowCount, 2);
+  EXPECT_EQ(state.heights, heights);  // the same array, not a copy
+  EXPECT_EQ(state.heightCount, 5u);
+  EXPECT_EQ(state.terrain.size(), 7u);
+  EXPECT_EQ(state.heights[4], 5.5);
+}
+
+}  // namespace

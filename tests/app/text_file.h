@@ -1,0 +1,50 @@
+// A small text file of a test's own, opened for reading in text mode as the
+// start-up opens "myterrain.txt", and removed afterwards.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace reader_test {
+
+// A fresh name in the temporary folder.
+inline std::filesystem::path uniquePath(const std::string& stem) {
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  return std::filesystem::temp_directory_path() /
+         (stem + "-" + std::to_string(stamp) + "-" + std::to_string(std::random_device{}()));
+}
+
+class TextFile {
+ public:
+  explicit TextFile(const std::string& bytes) : path_(uniquePath("haldrun-reader") += ".txt") {
+    std::FILE* out = std::fopen(path_.string().c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    file_ = std::fopen(path_.string().c_str(), "r");
+  }
+  ~TextFile() {
+    std::fclose(file_);
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  std::FILE* get() const { return file_; }
+  // What is left in the file from its current position.
+  std::string rest() const {
+    std::string text;
+    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text.push_back(static_cast<char>(c));
+    return text;
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace reader_test
