@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -48,16 +49,24 @@ bool isCount(ValueView value) {
   return value.isNumber() && number >= 0 && number <= LARGEST_COUNT && std::floor(number) == number;
 }
 
-std::string readProblem(const ReadResult& read) {
-  std::string where = "line " + std::to_string(read.failure.line) + ", column " +
-                      std::to_string(read.failure.column);
-  std::string expected(read.failure.expected);
-  if (read.status == READ_EOF) {
-    return "The terrain file " + std::string(FILE_NAME) + " ends at " + where +
-           " before its terrain is complete: expected " + expected + ".";
+// The pieces of a message, one after another.
+std::string join(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) {
+    text.append(piece);
   }
-  return "The terrain file " + std::string(FILE_NAME) + " has an error at " + where +
-         ": expected " + expected + ".";
+  return text;
+}
+
+std::string readProblem(const ReadResult& read) {
+  const std::string line = std::to_string(read.failure.line);
+  const std::string column = std::to_string(read.failure.column);
+  if (read.status == READ_EOF) {
+    return join({"The terrain file ", FILE_NAME, " ends at line ", line, ", column ", column,
+                 " before its terrain is complete: expected ", read.failure.expected, "."});
+  }
+  return join({"The terrain file ", FILE_NAME, " has an error at line ", line, ", column ", column,
+               ": expected ", read.failure.expected, "."});
 }
 
 }  // namespace
@@ -78,39 +87,41 @@ std::string checkTerrain(const ReadResult& read, int gridStep) {
   if (read.status != READ_OK) {
     return readProblem(read);
   }
-  const std::string inFile = " of the terrain in " + std::string(FILE_NAME);
   const TextValue& terrain = read.value;
   if (!terrain.isList() || terrain.size() < 6) {
-    return "The terrain in " + std::string(FILE_NAME) +
-           " must be a list of at least six elements (column count, row count, three unused "
-           "values, heights), but it is " +
-           (terrain.isList() ? "a list of " + std::to_string(terrain.size()) +
-                                       (terrain.size() == 1 ? " element" : " elements")
-                                 : describe(terrain.view())) +
-           ".";
+    const std::string count = std::to_string(terrain.size());
+    const std::string what =
+        terrain.isList() ? join({"a list of ", count, terrain.size() == 1 ? " element" : " elements"})
+                         : describe(terrain.view());
+    return join({"The terrain in ", FILE_NAME,
+                 " must be a list of at least six elements (column count, row count, three unused "
+                 "values, heights), but it is ",
+                 what, "."});
   }
-  constexpr std::string_view COUNT_RULE = " must be a whole number from 0 to 9007199254740992, but it is ";
+  constexpr std::string_view COUNT_RULE =
+      " must be a whole number from 0 to 9007199254740992, but it is ";
   if (!isCount(terrain.element(1))) {
-    return "The column count (element 1)" + inFile + std::string(COUNT_RULE) +
-           describe(terrain.element(1)) + ".";
+    return join({"The column count (element 1) of the terrain in ", FILE_NAME, COUNT_RULE,
+                 describe(terrain.element(1)), "."});
   }
   if (!isCount(terrain.element(2))) {
-    return "The row count (element 2)" + inFile + std::string(COUNT_RULE) +
-           describe(terrain.element(2)) + ".";
+    return join({"The row count (element 2) of the terrain in ", FILE_NAME, COUNT_RULE,
+                 describe(terrain.element(2)), "."});
   }
   const ValueView heights = terrain.element(6);
   if (!heights.isNumberList()) {
-    return "The heights (element 6)" + inFile + " must be a list of numbers, but it is " +
-           (heights.isList() ? std::string("a list that holds lists") : describe(heights)) + ".";
+    const std::string what = heights.isList() ? "a list that holds lists" : describe(heights);
+    return join({"The heights (element 6) of the terrain in ", FILE_NAME,
+                 " must be a list of numbers, but it is ", what, "."});
   }
   const auto columnCount = static_cast<std::uint64_t>(terrain.element(1).number());
   const auto rowCount = static_cast<std::uint64_t>(terrain.element(2).number());
   const std::uint64_t needed = heightsNeeded(columnCount, rowCount, gridStep);
   if (heights.size() < needed) {
-    return "The terrain in " + std::string(FILE_NAME) + " has " + std::to_string(columnCount) +
-           " columns and " + std::to_string(rowCount) + " rows, for which the viewer needs " +
-           (needed == SATURATED ? "more than " : "") + std::to_string(needed) +
-           " heights (element 6), but it has " + std::to_string(heights.size()) + ".";
+    return join({"The terrain in ", FILE_NAME, " has ", std::to_string(columnCount),
+                 " columns and ", std::to_string(rowCount), " rows, for which the viewer needs ",
+                 needed == SATURATED ? "more than " : "", std::to_string(needed),
+                 " heights (element 6), but it has ", std::to_string(heights.size()), "."});
   }
   return "";
 }

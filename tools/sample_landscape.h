@@ -1,0 +1,88 @@
+// The sample landscape: a deterministic height field of rolling hills, a
+// meandering river valley and finer value noise, heights from 0 to about 60,
+// and its text in the terrain file's notation. Shared by the sample-terrain
+// tool and the reader benchmark.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace sample_landscape {
+
+constexpr double PI = 3.14159265358979323846;
+
+// A hash of a lattice point to [0, 1).
+inline double latticeValue(std::int64_t x, std::int64_t y, std::uint32_t octave) {
+  std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15u ^
+                    static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Fu ^ octave * 0x165667B19E3779F9u;
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9u;
+  h ^= h >> 29;
+  return static_cast<double>(h >> 11) / 9007199254740992.0;
+}
+
+inline double smooth(double t) { return t * t * (3 - 2 * t); }
+
+// Value noise: the lattice values smoothly interpolated, in [0, 1).
+inline double valueNoise(double x, double y, std::uint32_t octave) {
+  const double fx = std::floor(x);
+  const double fy = std::floor(y);
+  const auto ix = static_cast<std::int64_t>(fx);
+  const auto iy = static_cast<std::int64_t>(fy);
+  const double tx = smooth(x - fx);
+  const double ty = smooth(y - fy);
+  const double top = latticeValue(ix, iy, octave) * (1 - tx) + latticeValue(ix + 1, iy, octave) * tx;
+  const double bottom =
+      latticeValue(ix, iy + 1, octave) * (1 - tx) + latticeValue(ix + 1, iy + 1, octave) * tx;
+  return top * (1 - ty) + bottom * ty;
+}
+
+// The height at (u, v), both from 0 to 1 across the map.
+inline double height(double u, double v) {
+  double noise = 0;
+  double amplitude = 0.5;
+  double frequency = 5;
+  for (std::uint32_t octave = 0; octave < 5; ++octave) {
+    noise += amplitude * valueNoise(u * frequency, v * frequency, octave);
+    amplitude *= 0.5;
+    frequency *= 2;
+  }
+  const double hills = 0.5 + 0.3 * std::sin(2 * PI * (1.2 * u + 0.3)) * std::sin(2 * PI * (0.9 * v + 0.1)) +
+                       0.15 * std::sin(2 * PI * (2.1 * u - 1.6 * v));
+  const double river = 0.5 + 0.2 * std::sin(2 * PI * (0.9 * v + 0.15)) + 0.04 * std::sin(2 * PI * 2.3 * v);
+  const double distance = (u - river) / 0.1;
+  const double valley = 1 - std::exp(-distance * distance);
+  const double h = ((0.7 * hills + 0.6 * noise) * (0.1 + 0.9 * valley) - 0.1) * 72;
+  return h < 0 ? 0 : (h > 60 ? 60 : h);
+}
+
+// A height with at most two decimals, without trailing zeros.
+inline int formatHeight(double h, char* text, std::size_t size) {
+  int length = std::snprintf(text, size, "%.2f", h);
+  while (length > 0 && text[length - 1] == '0') --length;
+  if (length > 0 && text[length - 1] == '.') --length;
+  text[length] = 0;
+  return length;
+}
+
+// Writes the terrain record of a size × size grid: the counts, three unused
+// zeros, and one row of heights to a line. False when writing failed.
+inline bool writeTerrain(std::FILE* out, int size) {
+  std::fprintf(out, "{%d, %d, 0, 0, 0, {\n", size, size);
+  const double span = size > 1 ? size - 1 : 1;
+  char text[32];
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      const int length = formatHeight(height(column / span, row / span), text, sizeof text);
+      std::fwrite(text, 1, static_cast<std::size_t>(length), out);
+      const bool last = row == size - 1 && column == size - 1;
+      std::fputs(last ? "\n" : (column == size - 1 ? ",\n" : ", "), out);
+    }
+  }
+  std::fputs("}}\n", out);
+  return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+}  // namespace sample_landscape
