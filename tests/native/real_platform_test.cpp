@@ -69,6 +69,7 @@ TEST_F(RealPlatform, AFailedLoadExportsNothing) {
 // With every exception unmasked first, the seam's mask makes a division by
 // zero and an overflow give infinities instead of traps.
 TEST(RealFloatingPoint, AllSixExceptionsAreMasked) {
+  _clearfp();  // a pending flag would trap as soon as it is unmasked
   _controlfp(0, _MCW_EM);
   operatingSystemSeam().maskFloatingPointExceptions();
   EXPECT_EQ(_controlfp(0, 0) & _MCW_EM, static_cast<unsigned>(_MCW_EM));
