@@ -159,7 +159,10 @@ TEST_P(ReaderTable, EveryCaseReadsTheSameInAnyBlockSize) {
 INSTANTIATE_TEST_SUITE_P(BlockSizes, ReaderTable, ::testing::Values(1, 2, 3, 7, READ_BLOCK_SIZE));
 
 // The file is left just past the look-ahead, so the next read continues
-// there; nothing after it has been taken.
+// there; nothing after it has been taken. Tiny blocks and reads one after
+// another are tested in binary mode: the Windows C runtime's ftell in text
+// mode miscounts bare line feeds that wait in its own buffer, which stays
+// empty only for a first read in blocks of whole 4 KiB buffers.
 TEST(ReaderPosition, FileContinuesJustPastTheLookAhead) {
   struct Position {
     const char* text;
@@ -175,18 +178,28 @@ TEST(ReaderPosition, FileContinuesJustPastTheLookAhead) {
   for (std::size_t blockSize : {std::size_t{1}, std::size_t{4}, READ_BLOCK_SIZE}) {
     for (const Position& p : positions) {
       SCOPED_TRACE(std::string(p.text) + " in blocks of " + std::to_string(blockSize));
-      TextFile file(p.text);
+      TextFile file(p.text, blockSize == READ_BLOCK_SIZE ? "r" : "rb");
       readValue(file.get(), blockSize);
       EXPECT_EQ(file.rest(), p.rest);
     }
   }
 }
 
+TEST(ReaderPosition, AValueOverManyBlocksLeavesTheFileAfterIt) {
+  std::string text = "{";
+  for (int n = 0; n < 40000; ++n) text += "1.5,\n";
+  TextFile file(text + "2}\n tail\n");
+  const ReadResult read = readValue(file.get());
+  EXPECT_EQ(read.value.size(), 40001u);
+  EXPECT_EQ(read.lookAhead, '\n');
+  EXPECT_EQ(file.rest(), " tail\n");
+}
+
 TEST(ReaderPosition, ValuesReadOneAfterAnother) {
-  TextFile file("1 {2,3}\n'x'");
+  TextFile file("1 {2,\n3}\n\n'x'", "rb");
   std::vector<std::string> values;
   for (int status = READ_OK; status == READ_OK;) {
-    const ReadResult read = readValue(file.get(), 3);
+    const ReadResult read = readValue(file.get());
     status = read.status;
     values.push_back(std::to_string(status) + ":" + describe(read.value.view()));
   }

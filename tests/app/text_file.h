@@ -1,5 +1,5 @@
-// A small text file of a test's own, opened for reading in text mode as the
-// start-up opens "myterrain.txt", and removed afterwards.
+// A small file of a test's own, opened for reading in text mode as the
+// start-up opens "myterrain.txt" (or in another mode), and removed afterwards.
 #pragma once
 
 #include <chrono>
@@ -20,11 +20,12 @@ inline std::filesystem::path uniquePath(const std::string& stem) {
 
 class TextFile {
  public:
-  explicit TextFile(const std::string& bytes) : path_(uniquePath("haldrun-reader") += ".txt") {
+  explicit TextFile(const std::string& bytes, const char* mode = "r")
+      : path_(uniquePath("haldrun-reader") += ".txt") {
     std::FILE* out = std::fopen(path_.string().c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
-    file_ = std::fopen(path_.string().c_str(), "r");
+    file_ = std::fopen(path_.string().c_str(), mode);
   }
   ~TextFile() {
     std::fclose(file_);
