@@ -26,7 +26,8 @@ constexpr std::int32_t ERROR_STYLE = MB_ICONERROR;  // 16
 
 ProcAddress findOrStop(Handle library, const char* name) {
   const ProcAddress address = processSeam.findName(library, name);
-  if (address == nullptr) stopWithBox(std::string("Couldn't find ") + name, FAILED_TITLE, FAILED_STYLE);
+  if (address == nullptr)
+    stopWithBox(std::string("Couldn't find ") + name, FAILED_TITLE, FAILED_STYLE);
   return address;
 }
 
@@ -97,8 +98,8 @@ void bindEntryPoints(void (*betweenLists)()) {
   if (betweenLists != nullptr) betweenLists();
 
   // 3. The five window-system libraries, each tested right after its load.
-  for (const Library library : {Library::USER32, Library::GDI32, Library::WINMM, Library::KERNEL32,
-                                Library::COMDLG32}) {
+  for (const Library library :
+       {Library::USER32, Library::GDI32, Library::WINMM, Library::KERNEL32, Library::COMDLG32}) {
     if (loadInto(library) == 0) {
       stopWithBox(std::string("Couldn't find ") + libraryFileName(library), FAILED_TITLE,
                   FAILED_STYLE);

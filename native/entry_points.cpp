@@ -18,8 +18,8 @@ constexpr bool returnsValue(Result(HALDRUN_API*)(Parameters...)) {
 }  // namespace
 
 const EntryPointRow entryPointTable[ENTRY_POINT_COUNT] = {
-#define HALDRUN_CALLED(library, name, result, parameters)                              \
-  {Library::library, #name,                                                            \
+#define HALDRUN_CALLED(library, name, result, parameters)                                     \
+  {Library::library, #name,                                                                   \
    [](ProcAddress address) { bound.name = reinterpret_cast<decltype(bound.name)>(address); }, \
    returnsValue(decltype(bound.name){})},
 #define HALDRUN_UNCALLED(library, name) \

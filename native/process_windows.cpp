@@ -89,7 +89,7 @@ void exitProcess(int status) { ExitProcess(static_cast<UINT>(status)); }
 }  // namespace
 
 ProcessSeam operatingSystemSeam() {
-  return ProcessSeam{loadLibrary,        findName,      freeLibrary,
-                     moduleInstance,     maskFloatingPointExceptions,
-                     writeErrorOutput,   waitForEnter,  exitProcess};
+  return ProcessSeam{
+      loadLibrary,      findName,     freeLibrary, moduleInstance, maskFloatingPointExceptions,
+      writeErrorOutput, waitForEnter, exitProcess};
 }

@@ -44,11 +44,20 @@ std::string quoted(const char* text) {
   std::string line = "\"";
   for (const char* c = text; *c != '\0'; ++c) {
     switch (*c) {
-      case '\\': line += "\\\\"; break;
-      case '"': line += "\\\""; break;
-      case '\r': line += "\\r"; break;
-      case '\n': line += "\\n"; break;
-      default: line += *c;
+      case '\\':
+        line += "\\\\";
+        break;
+      case '"':
+        line += "\\\"";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      default:
+        line += *c;
     }
   }
   return line + "\"";

@@ -23,10 +23,9 @@ bool isDropped(std::string_view fileName) {
 }
 
 bool isDropped(std::string_view fileName, std::string_view name) {
-  return std::any_of(state.droppedNames.begin(), state.droppedNames.end(),
-                     [&](const auto& dropped) {
-                       return dropped.first == fileName && dropped.second == name;
-                     });
+  return std::any_of(
+      state.droppedNames.begin(), state.droppedNames.end(),
+      [&](const auto& dropped) { return dropped.first == fileName && dropped.second == name; });
 }
 
 // A distinct handle per load, so that user32.dll's two loads differ.
@@ -106,7 +105,9 @@ void installAndBind() {
   detail::state.lookups.clear();
 }
 
-void dropLibrary(std::string_view fileName) { detail::state.droppedLibraries.emplace_back(fileName); }
+void dropLibrary(std::string_view fileName) {
+  detail::state.droppedLibraries.emplace_back(fileName);
+}
 
 void dropName(std::string_view fileName, std::string_view name) {
   detail::state.droppedNames.emplace_back(std::string(fileName), std::string(name));

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "fake_platform.h"
 #include "entry_points.h"
+#include "fake_platform.h"
 #include "platform_types.h"
 
 namespace fake::detail {
@@ -106,8 +106,10 @@ template <typename Bound>
 ProcAddress fakeOfType(Bound function) {
   return reinterpret_cast<ProcAddress>(function);
 }
-#define HALDRUN_FAKE(name) \
-  ::fake::detail::NamedFake { #name, ::fake::detail::fakeOfType<decltype(BoundEntryPoints::name)>(&name) }
+#define HALDRUN_FAKE(name)                                                       \
+  ::fake::detail::NamedFake {                                                    \
+#name, ::fake::detail::fakeOfType < decltype(BoundEntryPoints::name)>(&name) \
+  }
 
 // The fakes of the window system (user32.dll) and of graphics (gdi32.dll,
 // opengl32.dll, glu32.dll).

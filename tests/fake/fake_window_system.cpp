@@ -82,8 +82,8 @@ Handle HALDRUN_API CreateWindowExA(std::uint32_t exStyle, const char* className,
                                    const char* windowName, std::uint32_t style, std::int32_t x,
                                    std::int32_t y, std::int32_t width, std::int32_t height,
                                    Handle parent, Handle menu, Handle instance, void* parameter) {
-  record("CreateWindowExA", exStyle, className, windowName, Hex{style}, x, y, width, height,
-         parent, menu, instance, parameter);
+  record("CreateWindowExA", exStyle, className, windowName, Hex{style}, x, y, width, height, parent,
+         menu, instance, parameter);
   const Handle window = state.results.createWindow;
   if (window == 0) return 0;
   state.window = window;
@@ -91,7 +91,8 @@ Handle HALDRUN_API CreateWindowExA(std::uint32_t exStyle, const char* className,
   const auto clientWidth = static_cast<std::uint32_t>(client.right - client.left) & 0xFFFFu;
   const auto clientHeight = static_cast<std::uint32_t>(client.bottom - client.top) & 0xFFFFu;
   sendToWindowProcedure(window, WM_CREATE, 0, 0);
-  sendToWindowProcedure(window, WM_SIZE, 0, static_cast<LParam>((clientHeight << 16) | clientWidth));
+  sendToWindowProcedure(window, WM_SIZE, 0,
+                        static_cast<LParam>((clientHeight << 16) | clientWidth));
   return window;
 }
 
@@ -187,13 +188,13 @@ std::int32_t HALDRUN_API DestroyWindow(Handle window) {
 }
 
 const NamedFake fakes[] = {
-    HALDRUN_FAKE(MessageBoxA),    HALDRUN_FAKE(GetActiveWindow), HALDRUN_FAKE(PeekMessageA),
-    HALDRUN_FAKE(LoadIconA),      HALDRUN_FAKE(LoadCursorA),     HALDRUN_FAKE(RegisterClassExA),
-    HALDRUN_FAKE(CreateWindowExA), HALDRUN_FAKE(ShowWindow),     HALDRUN_FAKE(GetMessageA),
+    HALDRUN_FAKE(MessageBoxA),      HALDRUN_FAKE(GetActiveWindow),  HALDRUN_FAKE(PeekMessageA),
+    HALDRUN_FAKE(LoadIconA),        HALDRUN_FAKE(LoadCursorA),      HALDRUN_FAKE(RegisterClassExA),
+    HALDRUN_FAKE(CreateWindowExA),  HALDRUN_FAKE(ShowWindow),       HALDRUN_FAKE(GetMessageA),
     HALDRUN_FAKE(TranslateMessage), HALDRUN_FAKE(DispatchMessageA), HALDRUN_FAKE(PostQuitMessage),
-    HALDRUN_FAKE(PostMessageA),   HALDRUN_FAKE(DefWindowProcA),  HALDRUN_FAKE(GetDC),
-    HALDRUN_FAKE(ReleaseDC),      HALDRUN_FAKE(BeginPaint),      HALDRUN_FAKE(EndPaint),
-    HALDRUN_FAKE(GetClientRect),  HALDRUN_FAKE(SetWindowTextA),  HALDRUN_FAKE(DestroyWindow),
+    HALDRUN_FAKE(PostMessageA),     HALDRUN_FAKE(DefWindowProcA),   HALDRUN_FAKE(GetDC),
+    HALDRUN_FAKE(ReleaseDC),        HALDRUN_FAKE(BeginPaint),       HALDRUN_FAKE(EndPaint),
+    HALDRUN_FAKE(GetClientRect),    HALDRUN_FAKE(SetWindowTextA),   HALDRUN_FAKE(DestroyWindow),
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // every failure report of the binding with its exit status, that no later
 // step runs after the first failure, and the release of the libraries, in
 // load order with user32.dll twice, at every end.
+#include "binding.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -9,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "binding.h"
 #include "entry_points.h"
 #include "fake_platform.h"
 #include "process.h"
@@ -18,12 +19,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const Lines LOAD_ORDER = {"user32.dll", "user32.dll",   "gdi32.dll",    "winmm.dll",
+const Lines LOAD_ORDER = {"user32.dll",   "user32.dll",   "gdi32.dll",    "winmm.dll",
                           "kernel32.dll", "comdlg32.dll", "opengl32.dll", "glu32.dll"};
 
 Lines loadsOf(std::size_t count) {
   Lines lines;
-  for (std::size_t i = 0; i < count; ++i) lines.push_back("LoadLibraryA(\"" + LOAD_ORDER[i] + "\")");
+  for (std::size_t i = 0; i < count; ++i)
+    lines.push_back("LoadLibraryA(\"" + LOAD_ORDER[i] + "\")");
   return lines;
 }
 
@@ -80,44 +82,91 @@ const std::string PRESS_ENTER = "\n\nPress Enter...\n";
 const Lines EXIT_1 = {"waitForEnter()"};
 
 std::vector<FailureRow> failureRows() {
-  const auto ending = [](std::size_t freed) { return concat({EXIT_1, freesOf(freed), {"ExitProcess(1)"}}); };
+  const auto ending = [](std::size_t freed) {
+    return concat({EXIT_1, freesOf(freed), {"ExitProcess(1)"}});
+  };
   return {
-      {"MessageBoxA missing", {}, {{"user32.dll", "MessageBoxA"}},
-       "couldn't find MessageBoxA\n" + PRESS_ENTER, concat({loadsOf(1), ending(1)})},
-      {"GetActiveWindow missing", {}, {{"user32.dll", "GetActiveWindow"}},
-       "couldn't find GetActiveWindow\n" + PRESS_ENTER, concat({loadsOf(1), ending(1)})},
-      {"no user32.dll at all: nothing can be found in it", {"user32.dll"}, {},
-       "couldn't find MessageBoxA\n" + PRESS_ENTER, concat({loadsOf(1), ending(0)})},
-      {"gdi32.dll missing", {"gdi32.dll"}, {}, PRESS_ENTER,
+      {"MessageBoxA missing",
+       {},
+       {{"user32.dll", "MessageBoxA"}},
+       "couldn't find MessageBoxA\n" + PRESS_ENTER,
+       concat({loadsOf(1), ending(1)})},
+      {"GetActiveWindow missing",
+       {},
+       {{"user32.dll", "GetActiveWindow"}},
+       "couldn't find GetActiveWindow\n" + PRESS_ENTER,
+       concat({loadsOf(1), ending(1)})},
+      {"no user32.dll at all: nothing can be found in it",
+       {"user32.dll"},
+       {},
+       "couldn't find MessageBoxA\n" + PRESS_ENTER,
+       concat({loadsOf(1), ending(0)})},
+      {"gdi32.dll missing",
+       {"gdi32.dll"},
+       {},
+       PRESS_ENTER,
        concat({loadsOf(3), box("Couldn't find gdi32.dll", "FAILED!!!", 8256), ending(2)})},
-      {"winmm.dll missing: only after user32.dll and gdi32.dll loaded", {"winmm.dll"}, {},
+      {"winmm.dll missing: only after user32.dll and gdi32.dll loaded",
+       {"winmm.dll"},
+       {},
        PRESS_ENTER,
        concat({loadsOf(4), box("Couldn't find winmm.dll", "FAILED!!!", 8256), ending(3)})},
-      {"kernel32.dll missing", {"kernel32.dll"}, {}, PRESS_ENTER,
+      {"kernel32.dll missing",
+       {"kernel32.dll"},
+       {},
+       PRESS_ENTER,
        concat({loadsOf(5), box("Couldn't find kernel32.dll", "FAILED!!!", 8256), ending(4)})},
-      {"comdlg32.dll missing: tested last", {"comdlg32.dll"}, {}, PRESS_ENTER,
+      {"comdlg32.dll missing: tested last",
+       {"comdlg32.dll"},
+       {},
+       PRESS_ENTER,
        concat({loadsOf(6), box("Couldn't find comdlg32.dll", "FAILED!!!", 8256), ending(5)})},
-      {"first window-system name missing", {}, {{"user32.dll", "GetSystemMetrics"}}, PRESS_ENTER,
+      {"first window-system name missing",
+       {},
+       {{"user32.dll", "GetSystemMetrics"}},
+       PRESS_ENTER,
        concat({loadsOf(6), box("Couldn't find GetSystemMetrics", "FAILED!!!", 8256), ending(6)})},
-      {"last window-system name missing", {}, {{"comdlg32.dll", "GetOpenFileNameA"}}, PRESS_ENTER,
+      {"last window-system name missing",
+       {},
+       {{"comdlg32.dll", "GetOpenFileNameA"}},
+       PRESS_ENTER,
        concat({loadsOf(6), box("Couldn't find GetOpenFileNameA", "FAILED!!!", 8256), ending(6)})},
-      {"opengl32.dll missing", {"opengl32.dll"}, {}, PRESS_ENTER,
-       concat({loadsOf(7), box("Missing a required dll file: opengl32.dll", "Error", 16),
-               ending(6)})},
-      {"an OpenGL name missing", {}, {{"opengl32.dll", "glVertex4sv"}}, PRESS_ENTER,
+      {"opengl32.dll missing",
+       {"opengl32.dll"},
+       {},
+       PRESS_ENTER,
+       concat(
+           {loadsOf(7), box("Missing a required dll file: opengl32.dll", "Error", 16), ending(6)})},
+      {"an OpenGL name missing",
+       {},
+       {{"opengl32.dll", "glVertex4sv"}},
+       PRESS_ENTER,
        concat({loadsOf(7), box("Couldn't find glVertex4sv", "FAILED!!!", 8256), ending(7)})},
-      {"the last WGL name missing", {}, {{"opengl32.dll", "wglUseFontBitmapsA"}}, PRESS_ENTER,
+      {"the last WGL name missing",
+       {},
+       {{"opengl32.dll", "wglUseFontBitmapsA"}},
+       PRESS_ENTER,
        concat({loadsOf(7), box("Couldn't find wglUseFontBitmapsA", "FAILED!!!", 8256), ending(7)})},
-      {"glu32.dll missing", {"glu32.dll"}, {}, PRESS_ENTER,
+      {"glu32.dll missing",
+       {"glu32.dll"},
+       {},
+       PRESS_ENTER,
        concat({loadsOf(8), box("Can't load glu32.dll.", "Error", 16), ending(7)})},
-      {"glu32.dll without gluNurbsSurface, which is never called", {},
-       {{"glu32.dll", "gluNurbsSurface"}}, PRESS_ENTER,
+      {"glu32.dll without gluNurbsSurface, which is never called",
+       {},
+       {{"glu32.dll", "gluNurbsSurface"}},
+       PRESS_ENTER,
        concat({loadsOf(8), box("Couldn't find gluNurbsSurface", "FAILED!!!", 8256), ending(8)})},
-      {"several names missing: only the first in binding order", {},
-       {{"glu32.dll", "gluLookAt"}, {"opengl32.dll", "glVertex3f"}, {"user32.dll", "SetWindowTextA"}},
+      {"several names missing: only the first in binding order",
+       {},
+       {{"glu32.dll", "gluLookAt"},
+        {"opengl32.dll", "glVertex3f"},
+        {"user32.dll", "SetWindowTextA"}},
        PRESS_ENTER,
        concat({loadsOf(6), box("Couldn't find SetWindowTextA", "FAILED!!!", 8256), ending(6)})},
-      {"several libraries missing: only the first", {"glu32.dll", "winmm.dll", "opengl32.dll"}, {},
+      {"several libraries missing: only the first",
+       {"glu32.dll", "winmm.dll", "opengl32.dll"},
+       {},
        PRESS_ENTER,
        concat({loadsOf(4), box("Couldn't find winmm.dll", "FAILED!!!", 8256), ending(3)})},
   };

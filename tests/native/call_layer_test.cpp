@@ -1,6 +1,8 @@
 // The call layer on the fake platform: conversions of the caller's numbers,
 // vector arguments, fixed arguments that win over the caller's, and the
 // parameter block of glMaterialfv.
+#include "call_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "binding.h"
-#include "call_layer.h"
 #include "fake_platform.h"
 
 namespace {
@@ -41,15 +42,27 @@ TEST(CallLayer, ConvertsNumbersToTheBoundTypes) {
        "glViewport(0, 0, 2147483647, 0)"},
       {"unsigned arguments truncate", [] { call::glBegin(7.9); }, "glBegin(7)"},
       {"a negative unsigned argument becomes 0", [] { call::glClear(-1); }, "glClear(0)"},
-      {"floats round to single precision", [] { call::glColor3f({0.1, 1.0 / 3.0, -2}); },
+      {"floats round to single precision",
+       [] {
+         call::glColor3f({0.1, 1.0 / 3.0, -2});
+       },
        "glColor3f(" + fake::number(0.1f) + ", " + fake::number(1.0f / 3.0f) + ", -2)"},
-      {"vector elements in order", [] { call::glVertex3f({1, 2.5, -128}); },
+      {"vector elements in order",
+       [] {
+         call::glVertex3f({1, 2.5, -128});
+       },
        "glVertex3f(1, 2.5, -128)"},
-      {"two-element vector", [] { call::glTexCoord2f({0.25, 0.75}); }, "glTexCoord2f(0.25, 0.75)"},
+      {"two-element vector",
+       [] {
+         call::glTexCoord2f({0.25, 0.75});
+       },
+       "glTexCoord2f(0.25, 0.75)"},
       {"doubles pass unchanged", [] { call::glFrustum(-1, 1, -0.1, 0.1, 0.1, 1e+20); },
        "glFrustum(-1, 1, -0.1, 0.1, 0.1, 1e+20)"},
       {"gluLookAt joins eye, centre and up",
-       [] { call::gluLookAt({256, 257.5, 258}, {0, 0.1, 0}, {0, 1, 0}); },
+       [] {
+         call::gluLookAt({256, 257.5, 258}, {0, 0.1, 0}, {0, 1, 0});
+       },
        "gluLookAt(256, 257.5, 258, 0, 0.1, 0, 0, 1, 0)"},
   };
   expectEachCallJournals(rows, std::size(rows));

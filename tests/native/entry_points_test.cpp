@@ -1,13 +1,13 @@
 // The entry-point table: 251 names, each once, in the order of the five lists
 // with the library of each row.
+#include "entry_points.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "entry_points.h"
 
 namespace {
 
@@ -54,11 +54,11 @@ TEST(EntryPoints, EachRowNamesItsLibrary) {
 
   // The window-system list's names that are not user32.dll's.
   const std::pair<std::string_view, Library> outside[] = {
-      {"timeGetTime", Library::WINMM},         {"GetStockObject", Library::GDI32},
-      {"GetTickCount", Library::KERNEL32},     {"CreateFontA", Library::GDI32},
-      {"ChoosePixelFormat", Library::GDI32},   {"DescribePixelFormat", Library::GDI32},
-      {"SetPixelFormat", Library::GDI32},      {"SwapBuffers", Library::GDI32},
-      {"SelectObject", Library::GDI32},        {"GetOpenFileNameA", Library::COMDLG32},
+      {"timeGetTime", Library::WINMM},       {"GetStockObject", Library::GDI32},
+      {"GetTickCount", Library::KERNEL32},   {"CreateFontA", Library::GDI32},
+      {"ChoosePixelFormat", Library::GDI32}, {"DescribePixelFormat", Library::GDI32},
+      {"SetPixelFormat", Library::GDI32},    {"SwapBuffers", Library::GDI32},
+      {"SelectObject", Library::GDI32},      {"GetOpenFileNameA", Library::COMDLG32},
   };
   for (std::size_t i = 2; i < 48; ++i) {
     const EntryPointRow& row = entryPointTable[i];

@@ -1,12 +1,13 @@
 // The fake platform that the shell and viewer tests run on: its window twin
 // sends what Windows sends, its queue and frame limit, and its journal form.
+#include "fake_platform.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "entry_points.h"
-#include "fake_platform.h"
 #include "process.h"
 
 namespace {
@@ -18,7 +19,8 @@ struct Received {
 };
 std::vector<Received> received;
 
-LResult HALDRUN_API recordingProcedure(Handle, std::uint32_t message, WParam wParam, LParam lParam) {
+LResult HALDRUN_API recordingProcedure(Handle, std::uint32_t message, WParam wParam,
+                                       LParam lParam) {
   received.push_back({message, wParam, lParam});
   return 0;
 }
@@ -34,13 +36,14 @@ void registerRecordingClass() {
 TEST(FakeWindow, SendsCreationShowAndDestroyMessagesSynchronously) {
   fake::installAndBind();
   registerRecordingClass();
-  const Handle window = bound.CreateWindowExA(0, "OpenGL", "Korvo Engine (Esc to quit)",
-                                              0x06CF0000, 20, 20, 500, 500, 0, 0,
-                                              fake::MODULE_INSTANCE, nullptr);
+  const Handle window =
+      bound.CreateWindowExA(0, "OpenGL", "Korvo Engine (Esc to quit)", 0x06CF0000, 20, 20, 500, 500,
+                            0, 0, fake::MODULE_INSTANCE, nullptr);
   EXPECT_EQ(window, fake::WINDOW);
-  EXPECT_EQ(fake::journalOf("CreateWindowExA"),
-            std::vector<std::string>{
-                R"x(CreateWindowExA(0, "OpenGL", "Korvo Engine (Esc to quit)", 0x06CF0000, 20, 20, 500, 500, 0, 0, 4096, 0))x"});
+  EXPECT_EQ(
+      fake::journalOf("CreateWindowExA"),
+      std::vector<std::string>{
+          R"x(CreateWindowExA(0, "OpenGL", "Korvo Engine (Esc to quit)", 0x06CF0000, 20, 20, 500, 500, 0, 0, 4096, 0))x"});
   bound.ShowWindow(window, SW_SHOW);
   bound.DestroyWindow(window);
 
@@ -52,8 +55,9 @@ TEST(FakeWindow, SendsCreationShowAndDestroyMessagesSynchronously) {
   EXPECT_EQ(received[2].message, WM_SHOWWINDOW);
   EXPECT_EQ(received[2].wParam, 1u);
   EXPECT_EQ(received[3].message, WM_DESTROY);
-  EXPECT_EQ(fake::journalOf("windowProcedure(8192, 5,"),
-            std::vector<std::string>{"windowProcedure(8192, 5, 0, " + std::to_string(clientSize) + ")"});
+  EXPECT_EQ(
+      fake::journalOf("windowProcedure(8192, 5,"),
+      std::vector<std::string>{"windowProcedure(8192, 5, 0, " + std::to_string(clientSize) + ")"});
 }
 
 TEST(FakeWindow, FailedCreationSendsNothing) {
@@ -87,7 +91,8 @@ TEST(FakeQueue, PeekLeavesGetRemovesAndQuitEndsTheLoop) {
   EXPECT_EQ(message.wParam, 0x58u);
 
   bound.PostQuitMessage(0);
-  ASSERT_EQ(bound.PeekMessageA(&message, fake::WINDOW, 0, 0, PM_NOREMOVE), 1);  // through the filter
+  ASSERT_EQ(bound.PeekMessageA(&message, fake::WINDOW, 0, 0, PM_NOREMOVE),
+            1);  // through the filter
   EXPECT_EQ(bound.GetMessageA(&message, fake::WINDOW, 0, 0), 0);
   EXPECT_EQ(message.message, WM_QUIT);
 }
