@@ -76,11 +76,6 @@ std::ptrdiff_t rowStart(std::int64_t row, std::int64_t rowCount) {
   return static_cast<std::ptrdiff_t>(offset - 1);
 }
 
-// Grid column or row number to x or z.
-double gridCoordinate(std::int64_t number) {
-  return static_cast<double>(number) * scene.gridScale - scene.centreOffset;
-}
-
 // Moves eye x by one step and turns at the limits; runs after the view is
 // set, so the change shows from the next frame on.
 void advanceSweep() {
@@ -96,28 +91,37 @@ void advanceSweep() {
 
 // One quadrilateral per step in both directions, corners (i+S, j), (i, j),
 // (i, j+S), (i+S, j+S). The start-up has checked that heights covers the
-// largest position read here, so the loop carries no bounds test.
+// largest position read here, so the loop carries no bounds test. The scene
+// is copied into locals first: every call goes through a pointer, after
+// which the compiler would otherwise reload it.
 void drawTerrain() {
   const std::int64_t step = scene.gridStep;
   const std::int64_t columnCount = scene.columnCount;
   const std::int64_t rowCount = scene.rowCount;
   const double* const heights = scene.heights;
+  const double gridScale = scene.gridScale;
+  const double centreOffset = scene.centreOffset;
   const double heightScale = scene.heightScale;
+  // Grid column or row number to x or z.
+  const auto coordinate = [gridScale, centreOffset](std::int64_t number) {
+    return static_cast<double>(number) * gridScale - centreOffset;
+  };
   for (std::int64_t j = 1; j <= rowCount - 1; j += step) {
     const double* const nearRow = heights + rowStart(j, rowCount);
     const double* const farRow = heights + rowStart(j + step, rowCount);
-    const double zNear = gridCoordinate(j);
-    const double zFar = gridCoordinate(j + step);
+    const double zNear = coordinate(j);
+    const double zFar = coordinate(j + step);
+    double xLeft = coordinate(1);
     for (std::int64_t i = 1; i <= columnCount - 1; i += step) {
       const auto left = static_cast<std::ptrdiff_t>(i);
       const auto right = static_cast<std::ptrdiff_t>(i + step);
-      const double xLeft = gridCoordinate(i);
-      const double xRight = gridCoordinate(i + step);
+      const double xRight = coordinate(i + step);
       call::glColor3f(WHITE);
       call::glVertex3f({xRight, heightScale * nearRow[right], zNear});
       call::glVertex3f({xLeft, heightScale * nearRow[left], zNear});
       call::glVertex3f({xLeft, heightScale * farRow[left], zFar});
       call::glVertex3f({xRight, heightScale * farRow[right], zFar});
+      xLeft = xRight;  // the next quadrilateral's left column is this one's right
     }
   }
 }
