@@ -12,7 +12,8 @@ ShellState shell;
 
 namespace {
 
-constexpr std::uint32_t ENGINE_WINDOW_STYLE = 0x06CF0000;  // WS_OVERLAPPEDWINDOW, clip siblings and children
+// WS_OVERLAPPEDWINDOW OR WS_CLIPSIBLINGS OR WS_CLIPCHILDREN
+constexpr std::uint32_t ENGINE_WINDOW_STYLE = 0x06CF0000;
 constexpr std::string_view TITLE_PLACEHOLDER = "THE TITLE OF YOUR APPLICATION   ";
 static_assert(TITLE_PLACEHOLDER.size() == TITLE_CAPACITY);
 
