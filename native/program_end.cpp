@@ -25,7 +25,8 @@ void fatalError(std::string_view message) {
   text.append("\n\n");
   processSeam.writeErrorOutput(text);
 
-  if (std::FILE* report = std::fopen("ex.err", "w")) {
+  // Binary mode: the report holds exactly these bytes on every platform.
+  if (std::FILE* report = std::fopen("ex.err", "wb")) {
     std::fputs("Fatal run-time error:\n", report);
     std::fwrite(message.data(), 1, message.size(), report);
     std::fputs("\n", report);

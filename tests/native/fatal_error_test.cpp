@@ -44,13 +44,8 @@ TEST_F(FatalError, ReportsOnTheErrorOutputAndInExErrThenEndsWithStatus1) {
 
   EXPECT_EQ(fake::errorOutput(),
             "\nFatal run-time error:\nbad file number (-1)\n\n\n\nPress Enter...\n");
-#ifdef _WIN32
-  const std::string lineEnd = "\r\n";  // written in text mode
-#else
-  const std::string lineEnd = "\n";
-#endif
-  EXPECT_EQ(fileBytes(folder_ / "ex.err"),
-            "Fatal run-time error:" + lineEnd + "bad file number (-1)" + lineEnd);
+  // The same bytes on every platform: line feeds, no carriage returns.
+  EXPECT_EQ(fileBytes(folder_ / "ex.err"), "Fatal run-time error:\nbad file number (-1)\n");
   ASSERT_FALSE(fake::journal().empty());
   EXPECT_EQ(fake::journal().front(), "waitForEnter()");
   EXPECT_EQ(fake::journalOf("FreeLibrary").size(), 8u);
