@@ -107,8 +107,10 @@ void drawTerrain() {
     return static_cast<double>(number) * gridScale - centreOffset;
   };
   for (std::int64_t j = 1; j <= rowCount - 1; j += step) {
-    const double* const nearRow = heights + rowStart(j, rowCount);
-    const double* const farRow = heights + rowStart(j + step, rowCount);
+    // Indices, not row pointers: no address is formed for a row that no
+    // quadrilateral reads (a grid of one column reads none).
+    const std::ptrdiff_t nearRow = rowStart(j, rowCount);
+    const std::ptrdiff_t farRow = rowStart(j + step, rowCount);
     const double zNear = coordinate(j);
     const double zFar = coordinate(j + step);
     double xLeft = coordinate(1);
@@ -117,10 +119,10 @@ void drawTerrain() {
       const auto right = static_cast<std::ptrdiff_t>(i + step);
       const double xRight = coordinate(i + step);
       call::glColor3f(WHITE);
-      call::glVertex3f({xRight, heightScale * nearRow[right], zNear});
-      call::glVertex3f({xLeft, heightScale * nearRow[left], zNear});
-      call::glVertex3f({xLeft, heightScale * farRow[left], zFar});
-      call::glVertex3f({xRight, heightScale * farRow[right], zFar});
+      call::glVertex3f({xRight, heightScale * heights[nearRow + right], zNear});
+      call::glVertex3f({xLeft, heightScale * heights[nearRow + left], zNear});
+      call::glVertex3f({xLeft, heightScale * heights[farRow + left], zFar});
+      call::glVertex3f({xRight, heightScale * heights[farRow + right], zFar});
       xLeft = xRight;  // the next quadrilateral's left column is this one's right
     }
   }
