@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cfloat>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -281,6 +282,104 @@ inline bool readNumber(Input& in, double& number, std::string_view& expected) {
   return true;
 }
 
+// The fast path of rule N for what a terrain is made of: an optional minus
+// sign, at most 15 integer digits, at most 22 fraction digits, no exponent,
+// within the block. Up to 15 digits m = m × 10 + digit is exact, so the
+// integer part is accumulated as an integer and converted once; the
+// fraction is added digit by digit as rule N does. Returns the character
+// after the number, or nullptr, having decided nothing, for anything else
+// (rule N then reads it). The zero byte at `end` stops every loop.
+inline const unsigned char* readShortNumber(const unsigned char* p, const unsigned char* end,
+                                            double& number) {
+  const bool negative = *p == '-';
+  p += negative;
+  const unsigned char* const integerStart = p;
+  std::uint64_t integer = 0;
+  for (unsigned digit = *p - static_cast<unsigned>('0'); digit < 10;
+       digit = *p - static_cast<unsigned>('0')) {
+    integer = integer * 10 + digit;
+    ++p;
+  }
+  const std::ptrdiff_t integerDigits = p - integerStart;
+  if (integerDigits > 15) {
+    return nullptr;
+  }
+  double m = static_cast<double>(integer);
+  std::ptrdiff_t fractionDigits = 0;
+  if (*p == '.') {
+    const unsigned char* const fractionStart = ++p;
+    for (unsigned digit = *p - static_cast<unsigned>('0'); digit < 10;
+         digit = *p - static_cast<unsigned>('0')) {
+      if (p - fractionStart == TABULATED_FRACTION_DIGITS) {
+        return nullptr;
+      }
+      m = toDouble(m + FRACTION_QUOTIENTS[static_cast<std::size_t>(p - fractionStart)][digit]);
+      ++p;
+    }
+    fractionDigits = p - fractionStart;
+  }
+  if (p == end || integerDigits + fractionDigits == 0 || *p == 'e' || *p == 'E') {
+    return nullptr;
+  }
+  number = negative ? -m : m;
+  return p;
+}
+
+// Rule N, through the fast path where it applies.
+inline bool readAnyNumber(Input& in, double& number, std::string_view& expected) {
+  if (const unsigned char* after = readShortNumber(in.next, in.end, number)) {
+    in.next = after;
+    return true;
+  }
+  return readNumber(in, number, expected);
+}
+
+// The hot loop of a terrain: after a number of a number list, as long as a
+// comma, blanks and a short number follow within the block, the number is
+// appended. Stops before the first separator that it leaves to rule L.
+inline void readShortNumbersInBlock(Input& in, TextValue& list) {
+  const unsigned char* p = in.next;
+  const unsigned char* const end = in.end;
+  std::size_t room = 0;
+  double* space = list.appendSpace(room);
+  std::size_t appended = 0;
+  while (*p == ',') {
+    const unsigned char* q = p + 1;
+    std::int64_t lines = 0;
+    const unsigned char* lineStart = nullptr;
+    for (;; ++q) {
+      const unsigned char c = *q;
+      if (c == ' ') {
+        continue;
+      }
+      if (c == '\n') {
+        ++lines;
+        lineStart = q + 1;
+      } else if (c != '\t' && c != '\r') {
+        break;
+      }
+    }
+    double number = 0;
+    const unsigned char* const after = readShortNumber(q, end, number);
+    if (after == nullptr) {
+      break;
+    }
+    if (lines > 0) {
+      in.line += lines;
+      in.lineStart = in.blockIndex + (lineStart - in.buffer);
+    }
+    if (appended == room) {
+      list.commitAppended(appended);
+      space = list.appendSpace(room);
+      appended = 0;
+    }
+    space[appended++] = number;
+    p = after;
+  }
+  list.commitAppended(appended);
+  in.next = p;
+}
+
 // Reads the character after a backslash; its code, or -1 when it is not in
 // the escape table.
 int readEscape(Input& in) {
@@ -365,6 +464,7 @@ inline AfterElement readNumberRun(Input& in, TextValue& list, double number,
                                   std::string_view& expected) {
   for (;;) {
     list.append(number);
+    readShortNumbersInBlock(in, list);
     AfterElement after = readSeparator(in);
     if (after != AfterElement::NEXT) {
       if (after == AfterElement::FAILED) {
@@ -375,7 +475,7 @@ inline AfterElement readNumberRun(Input& in, TextValue& list, double number,
     if (!isNumberStart(skipBlanks(in))) {
       return AfterElement::NEXT;
     }
-    if (!readNumber(in, number, expected)) {
+    if (!readAnyNumber(in, number, expected)) {
       return AfterElement::FAILED;
     }
   }
@@ -448,7 +548,7 @@ ReadResult readValue(std::FILE* file, std::size_t blockSize) {
       value = TextValue::list();
     } else if (isNumberStart(c)) {
       double number = 0;
-      if (!readNumber(in, number, expected)) {
+      if (!readAnyNumber(in, number, expected)) {
         status = READ_FAIL;
         break;
       }

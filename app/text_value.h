@@ -64,6 +64,16 @@ class TextValue {
     }
   }
   void append(TextValue&& element);
+  // Bulk appends to a number list (precondition: isNumberList()): room for
+  // at least one number at the end, `room` of them; then the count written.
+  double* appendSpace(std::size_t& room) {
+    if (size_ == capacity_) {
+      growNumbers();
+    }
+    room = capacity_ - size_;
+    return numbers_ + size_;
+  }
+  void commitAppended(std::size_t count) { size_ += count; }
   // Gives back the room that growth reserved beyond the elements.
   void shrinkToFit();
 
