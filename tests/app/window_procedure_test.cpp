@@ -65,8 +65,10 @@ TEST_F(WindowProcedureTest, FailedBeginPaintIsReportedThenQuitsYetStillDrawsAndE
   std::vector<std::string> expected = {
       "BeginPaint(" + WINDOW + ", " + address(&paint) + ")",
       "GetActiveWindow()",
-      "MessageBoxA(" + std::to_string(fake::ACTIVE_WINDOW) +
-          ", \"BeginPaint() returned NULL.\\r\\nThis application will terminate.\", \"Error\", 16)",
+      std::string("MessageBoxA(")
+          .append(std::to_string(fake::ACTIVE_WINDOW))
+          .append(", \"BeginPaint() returned NULL.\\r\\nThis application will terminate.\", "
+                  "\"Error\", 16)"),
       "PostQuitMessage(0)",
   };
   append(expected, frame);
