@@ -106,6 +106,9 @@ void drawTerrain() {
   const auto coordinate = [gridScale, centreOffset](std::int64_t number) {
     return static_cast<double>(number) * gridScale - centreOffset;
   };
+  // With fewer than two columns no row holds a quadrilateral: skip the rows
+  // too, which may be as many as the start-up accepts (up to 2^53).
+  if (columnCount <= 1) return;
   for (std::int64_t j = 1; j <= rowCount - 1; j += step) {
     // Indices, not row pointers: no address is formed for a row that no
     // quadrilateral reads (a grid of one column reads none).

@@ -177,7 +177,10 @@ TEST_F(FrameRenderer, TooFewColumnsOrRowsDrawOnlyTheCrossAndTheCube) {
   struct Case {
     std::int64_t columns, rows;
   };
-  const Case cases[] = {{1, 7}, {7, 1}, {0, 0}, {1, 1}, {0, 7}, {7, 0}};
+  // The largest counts the start-up accepts: a frame must still end at once.
+  constexpr std::int64_t HUGE_COUNT = std::int64_t{1} << 53;
+  const Case cases[] = {{1, 7}, {7, 1}, {0, 0}, {1, 1}, {0, 7}, {7, 0}, {1, HUGE_COUNT},
+                        {HUGE_COUNT, 1}, {0, HUGE_COUNT}, {HUGE_COUNT, 0}};
   const Terrain none{0, 0, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
