@@ -1,8 +1,6 @@
 // The whole program on the fake platform, from its start to its exit status:
 // a terrain file in a folder of the test's own, the window shown and sized,
 // frames drawn, keys pressed and Esc.
-#include "startup.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,8 +8,10 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "startup.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -23,13 +23,13 @@ namespace fs = std::filesystem;
 // before is restored and the folder removed afterwards.
 class TerrainFolder {
  public:
-  explicit TerrainFolder(const std::string& text) : previous_(fs::current_path()) {
+  // With no text the folder holds no terrain file.
+  explicit TerrainFolder(const char* text) : previous_(fs::current_path()) {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    folder_ = fs::temp_directory_path() /
-              ("haldrun-whole-program-" + std::to_string(stamp) + "-" +
-               std::to_string(std::random_device{}()));
+    folder_ = fs::temp_directory_path() / ("haldrun-whole-program-" + std::to_string(stamp) + "-" +
+                                           std::to_string(std::random_device{}()));
     fs::create_directories(folder_);
-    std::ofstream(folder_ / "myterrain.txt") << text;
+    if (text != nullptr) std::ofstream(folder_ / "myterrain.txt") << text;
     fs::current_path(folder_);
   }
   ~TerrainFolder() {
@@ -58,8 +58,15 @@ std::string lookAt(double x, double y, double z) {
   return "gluLookAt(" + d(x) + ", " + d(y) + ", " + d(z) + ", 0, 0, 0, 0, 1, 0)";
 }
 
+bool contains(const std::vector<std::string>& lines, std::string_view part) {
+  for (const std::string& line : lines) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
 TEST(WholeProgram, RunsFromStartToExitStatusZero) {
-  const TerrainFolder folder(terrainText());
+  const TerrainFolder folder(terrainText().c_str());
   shell = ShellState{};
   scene = SceneState{};
   fake::install();
@@ -89,6 +96,55 @@ TEST(WholeProgram, RunsFromStartToExitStatusZero) {
   EXPECT_EQ(fake::journalOf("glVertex3f(").size(), 4u * (4 * 4 + 6 + 24));
   EXPECT_TRUE(fake::journalOf("frame limit reached").empty());
   EXPECT_EQ(fake::journal().back(), "ExitProcess(0)");
+}
+
+// Every library is bound before the terrain file is opened, and the terrain
+// is read and checked before any window exists.
+TEST(WholeProgram, StartUpOrder) {
+  struct Case {
+    const char* what;
+    const char* terrain;         // nullptr: no terrain file
+    const char* missingLibrary;  // nullptr: all present
+    const char* box;             // a part of the one box's journal line; nullptr: no box
+    bool fatalReport;
+    std::size_t libraryLoads;
+  };
+  const Case cases[] = {
+      {"missing library, missing terrain", nullptr, "glu32.dll", "\"Can't load glu32.dll.\"", false,
+       8},
+      {"missing library, bad terrain", "{", "opengl32.dll",
+       "\"Missing a required dll file: opengl32.dll\"", false, 7},
+      {"missing terrain", nullptr, nullptr, nullptr, true, 8},
+      {"syntax error", "{1, 2 3}", nullptr, "myterrain.txt has an error at line 1, column 7", false,
+       8},
+      {"premature end", "{7, 7, 0,", nullptr, "myterrain.txt ends at line 1", false, 8},
+      {"too few elements", "{7, 7, 0, 0, 0}", nullptr, "at least six elements", false, 8},
+      {"heights too short", "{7, 7, 0, 0, 0, {1, 2, 3}}", nullptr, "needs 49 heights", false, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TerrainFolder folder(c.terrain);
+    shell = ShellState{};
+    scene = SceneState{};
+    fake::install();
+    if (c.missingLibrary != nullptr) fake::dropLibrary(c.missingLibrary);
+
+    EXPECT_EQ(fake::runToExit([] { runHaldrun(3); }), 1);
+
+    EXPECT_EQ(fake::journalOf("LoadLibraryA(").size(), c.libraryLoads);
+    const std::vector<std::string> boxes = fake::journalOf("MessageBoxA(");
+    if (c.box == nullptr) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_TRUE(contains(boxes, c.box)) << boxes.front();
+    }
+    EXPECT_EQ(fake::errorOutput().find("Fatal run-time error") != std::string::npos, c.fatalReport);
+    EXPECT_EQ(fs::exists("ex.err"), c.fatalReport);
+    EXPECT_TRUE(fake::journalOf("RegisterClassExA(").empty());
+    EXPECT_TRUE(fake::journalOf("CreateWindowExA(").empty());
+    EXPECT_EQ(fake::journal().back(), "ExitProcess(1)");
+  }
 }
 
 }  // namespace
