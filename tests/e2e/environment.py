@@ -16,6 +16,8 @@ import subprocess
 import tempfile
 import time
 
+from traces import pe_is_64
+
 
 class Failure(Exception):
     """A check of a scenario failed; the message says what was seen."""
@@ -321,10 +323,7 @@ def wine_loader(exe):
     (`wine` hands a 64-bit program to start.exe, which needs more of Wine's
     libraries than the program itself, and runs it in a child process.)
     """
-    with open(exe, "rb") as f:
-        header = f.read(1024)
-    pe = int.from_bytes(header[0x3C:0x40], "little")
-    if int.from_bytes(header[pe + 24:pe + 26], "little") != 0x20B:
+    if not pe_is_64(exe):
         return "wine"
     return shutil.which("wine64") or "/usr/lib/wine/wine64"
 

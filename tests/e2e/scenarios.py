@@ -6,9 +6,10 @@
         (haldrun-a.exe, haldrun-b.exe, haldrun-c.exe of one ABI), each group in
         an environment of its own and the groups side by side; prints one line
         per scenario and ends with status 1 if any failed.
-    scenarios.py --screenshot PNG [--seconds S] [--sample-terrain FILE] EXE
-        shows one build on the sample terrain for S seconds under Xvfb, saves
-        the window as PNG, ends the program with Esc; ends with its exit status.
+    scenarios.py --screenshot PNG [--seconds S] (--terrain FILE | --sample-terrain FILE) EXE
+        shows one build on a terrain for S seconds under Xvfb, saves its
+        window (or the box it shows instead) as PNG, ends the program with Esc
+        (or dismisses the box); prints the PNG's path, ends with the exit status.
 
 Each scenario is a function of an Environment and a Build that raises Failure
 with what it saw, or returns a few words on what it checked.
@@ -16,7 +17,6 @@ with what it saw, or returns a few words on what it checked.
 
 import argparse
 import concurrent.futures
-import math
 import os
 import sys
 import threading
@@ -25,8 +25,8 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from environment import Environment, Failure, check, read_pixels, wait_for  # noqa: E402
-from traces import (between_frames, eye_of, f, frames, gl_calls, lines, pe_image,  # noqa: E402
+from environment import Environment, Failure, check, wait_for  # noqa: E402
+from traces import (between_frames, eye_of, f, frames, gl_calls, pe_image, pe_is_64,  # noqa: E402
                     relay_calls, split_error_output, timeline, window_messages, RelayCall)
 
 GRID_STEPS = {"a": 3, "b": 5, "c": 1}
@@ -48,13 +48,6 @@ class Build:
         self.step = GRID_STEPS[self.letter]
         self.image = pe_image(self.path)
         self.abi = "x86_64" if pe_is_64(self.path) else "i686"
-
-
-def pe_is_64(path):
-    with open(path, "rb") as f:
-        data = f.read(1024)
-    pe = int.from_bytes(data[0x3C:0x40], "little")
-    return int.from_bytes(data[pe + 24:pe + 26], "little") == 0x20B
 
 
 # -- the system's rules, as the tests compute them ------------------------------
@@ -664,6 +657,7 @@ def main(argv):
     parser.add_argument("--keep", action="store_true", help="keep each group's directory")
     parser.add_argument("--screenshot", metavar="PNG", help="only save a screenshot of the one build given")
     parser.add_argument("--seconds", type=float, default=3, help="how long to show before the screenshot")
+    parser.add_argument("--terrain", help="the terrain of the screenshot (the sample terrain by default)")
     parser.add_argument("--list", action="store_true", help="list the groups and scenarios")
     parser.add_argument("--groups", action="store_true", help="only print the group names, for CMake")
     options = parser.parse_args(argv)
@@ -711,16 +705,32 @@ def main(argv):
 
 
 def screenshot(build, options):
-    """Shows the build on the sample terrain under Xvfb, saves its window, ends it with Esc."""
+    """Shows the build on a terrain under Xvfb, saves its window (or the box it shows instead), ends it."""
+    if options.terrain:
+        with open(options.terrain, "rb") as f:
+            terrain = f.read()
+    else:
+        terrain = sample_terrain()
+    path = os.path.abspath(options.screenshot)
     with Environment("screenshot") as env:
-        workdir = env.workdir("screenshot", sample_terrain())
+        workdir = env.workdir("screenshot", terrain)
         program = env.launch(build.path, workdir)
-        window = env.find_window(SHOWN_TITLE, program)
+        shown = wait_for(lambda: env.visible_windows("^(ZizodeZezez|Error|FAILED!!!)$")
+                         or not program.running(), 30, "a window")
+        if not program.running():
+            sys.stderr.write(split_error_output(program.stderr_bytes()).decode("latin-1"))
+            return program.popen.returncode
+        window = shown[-1]
         time.sleep(options.seconds)
-        pixels = env.screenshot(window, os.path.abspath(options.screenshot))
-        env.key(window, "Escape", closing=True)
+        env.screenshot(window, path)
+        name = env.run(["xdotool", "getwindowname", window]).stdout.strip()
+        if name == "ZizodeZezez":
+            env.key(window, "Escape", closing=True)
+        else:
+            print(f"the program shows a box titled {name!r}", file=sys.stderr)
+            env.dismiss_box(window)
         status = program.wait(20, "the program after Esc")
-    print(os.path.abspath(options.screenshot))
+    print(path)
     return status
 
 

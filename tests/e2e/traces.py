@@ -23,10 +23,6 @@ def split_error_output(data):
     return b"".join(kept)
 
 
-def lines(data):
-    return data.decode("latin-1").splitlines()
-
-
 # -- GL calls -----------------------------------------------------------------
 
 def gl_call(line):
@@ -189,14 +185,27 @@ def window_messages(text_lines):
             for m in map(WINDOW_PROC.match, text_lines) if m]
 
 
-def pe_image(path):
-    """The preferred address range (start, end) of a PE executable, from its headers."""
+def _pe_optional_header(path):
+    """The bytes of a PE file's header and the offset of its optional header."""
     with open(path, "rb") as f:
         data = f.read(4096)
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    optional = pe + 24
-    magic = struct.unpack_from("<H", data, optional)[0]
-    base = (struct.unpack_from("<I", data, optional + 28)[0] if magic == 0x10B
-            else struct.unpack_from("<Q", data, optional + 24)[0])
+    return data, struct.unpack_from("<I", data, 0x3C)[0] + 24
+
+
+def pe_is_64(path):
+    """Whether a PE executable is 64-bit (PE32+)."""
+    data, optional = _pe_optional_header(path)
+    return struct.unpack_from("<H", data, optional)[0] == 0x20B
+
+
+def pe_image(path):
+    """The preferred address range (start, end) of a PE executable, from its headers.
+
+    Wine loads the program at its preferred base (nothing else is there yet);
+    relayed calls whose return address lies in this range are the program's own.
+    """
+    data, optional = _pe_optional_header(path)
+    base = (struct.unpack_from("<Q", data, optional + 24)[0] if pe_is_64(path)
+            else struct.unpack_from("<I", data, optional + 28)[0])
     size = struct.unpack_from("<I", data, optional + 56)[0]
     return base, base + size
