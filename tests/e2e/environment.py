@@ -14,6 +14,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 from traces import pe_is_64
@@ -109,6 +110,18 @@ class Program:
             self.popen.wait(timeout=10)
 
 
+_open_environments = set()
+_open_lock = threading.Lock()
+
+
+def close_all():
+    """Ends every environment still open: for a harness that is told to stop."""
+    with _open_lock:
+        environments = list(_open_environments)
+    for environment in environments:
+        environment.close()
+
+
 class Environment:
     """Display, window manager and Wine prefix of one harness run; use it in a with block."""
 
@@ -126,6 +139,8 @@ class Environment:
     # -- starting and ending -------------------------------------------------
 
     def __enter__(self):
+        with _open_lock:
+            _open_environments.add(self)
         try:
             self._start_display()
             self._start_window_manager()
@@ -149,6 +164,10 @@ class Environment:
         self.programs.clear()
 
     def close(self):
+        with _open_lock:
+            if self not in _open_environments:
+                return
+            _open_environments.discard(self)
         self.end_programs()
         if os.path.isdir(self.prefix):
             subprocess.run(["timeout", "10", "wineserver", "-k"], env=self.env(),
@@ -210,7 +229,9 @@ class Environment:
         check(result.returncode == 0, f"wineboot -i ended with {result.returncode}")
         # Warm-up: the background processes of the prefix start now, so they
         # inherit no standard handles of a scenario's program.
-        subprocess.run(["timeout", "10", "wineserver", "-p"], env=env)
+        # The server stays a minute after its last program, so the prefix stays
+        # warm between a group's programs yet ends if this harness is killed.
+        subprocess.run(["timeout", "10", "wineserver", "-p60"], env=env)
         subprocess.run(["timeout", "60", "wine", "cmd", "/c", "exit", "0"], env=env,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)

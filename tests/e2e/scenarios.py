@@ -18,6 +18,7 @@ with what it saw, or returns a few words on what it checked.
 import argparse
 import concurrent.futures
 import os
+import signal
 import sys
 import threading
 import time
@@ -25,7 +26,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from environment import Environment, Failure, check, wait_for  # noqa: E402
+from environment import Environment, Failure, check, close_all, wait_for  # noqa: E402
 from traces import (between_frames, eye_of, f, frames, gl_calls, pe_image, pe_is_64,  # noqa: E402
                     relay_calls, split_error_output, timeline, window_messages, RelayCall)
 
@@ -254,7 +255,8 @@ def picture_stats(pixels):
     With lighting on and colour material off, what is drawn takes the colour of
     the lit material: ambient and diffuse grey, specular (0.1, 0.1, 1.0), under
     white lights. So red equals green and blue is at least as high: greys,
-    whites and bluish whites; glColor3f's white and green show nowhere apart.
+    whites and bluish whites. Had glColor3f coloured the scene, the axis cross
+    would show green.
     """
     width, height, data = pixels
     black = material = 0
@@ -376,6 +378,8 @@ def check_end(build, program, closing_message):
                                       "wglDeleteContext", "DestroyWindow")]
     check(order == ["glPopMatrix", "SwapBuffers", "wglMakeCurrent", "ReleaseDC", "wglDeleteContext",
                     "DestroyWindow"], f"after the quit message: {order}")
+    release = next(item for item in after if not isinstance(item, RelayCall) and item[0] == "wglMakeCurrent")
+    check(all(int(arg.split()[1], 16) == 0 for arg in release[1]), f"the teardown called {release}")
     destroyed = after[teardown]
     check(destroyed.number(0, 64) == window, f"DestroyWindow({destroyed.number(0, 64):x}), not the window")
     check("glClear" not in names[teardown:], "a frame was drawn after the window was destroyed")
@@ -549,7 +553,8 @@ def heights_too_short(env, build):
 
 MISSING_LIBRARIES = [  # library withheld, its box (text, title, style), how many loads are tried
     # user32.dll needs gdi32.dll: without either the first load of user32.dll
-    # fails, so MessageBoxA is not found and no box can be shown.
+    # fails, so MessageBoxA is not found and no box can be shown. Wine cannot
+    # withhold kernel32.dll: without it no program starts at all.
     ("user32", None, 1),
     ("gdi32", None, 1),
     ("winmm", ("Couldn't find winmm.dll", "FAILED!!!", 0x2040), 4),
@@ -686,13 +691,21 @@ def main(argv):
         parser.error(f"no such group: {', '.join(sorted(unknown))}; there are {', '.join(groups)}")
     chosen = options.group or list(groups)
 
+    def stop(signum, _frame):
+        print(f"e2e: stopped by signal {signum}; ending what the groups started", flush=True)
+        close_all()
+        os._exit(1)
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+
     lock, failures, started = threading.Lock(), [], time.monotonic()
 
     def report(passed, build, group, name, seconds, detail):
         with lock:
             if not passed:
                 failures.append(name)
-            print(f"{'PASS' if passed else 'FAIL'} {build.abi} {group}/{name} ({seconds:.1f} s): {detail}",
+            label = name if name.startswith(group) else f"{group}/{name}"
+            print(f"{'PASS' if passed else 'FAIL'} {build.abi} {label} ({seconds:.1f} s): {detail}",
                   flush=True)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(chosen)) as pool:
