@@ -358,8 +358,9 @@ def keys(env, build):
     return f"{len(moves)} moves of 5 by Z X Up Down Left Right; W S A D only translate between frames; C M nothing; {len(drawn)} frames follow the rules"
 
 
-def check_end(build, program, closing_message):
-    """After the quit message: one more frame, then the teardown, the window destroyed last; libraries freed."""
+def check_end(build, program, closing_messages):
+    """The closing messages reached the window procedure in order; after the quit message one more
+    frame, then the teardown, the window destroyed last; the libraries freed in load order."""
     items = timeline(trace_lines(program), build.image)
     calls = [item for item in items if isinstance(item, RelayCall)]
     check_libraries(calls, LIBRARIES)
@@ -383,8 +384,12 @@ def check_end(build, program, closing_message):
     destroyed = after[teardown]
     check(destroyed.number(0, 64) == window, f"DestroyWindow({destroyed.number(0, 64):x}), not the window")
     check("glClear" not in names[teardown:], "a frame was drawn after the window was destroyed")
-    messages = [name for hwnd, name, _, _ in window_messages(trace_lines(program)) if hwnd == window]
-    check(closing_message in messages, f"{closing_message} never reached the window procedure")
+    messages = [message[1:] for message in window_messages(trace_lines(program)) if message[0] == window]
+    pending = list(closing_messages)
+    for message in messages:
+        if pending and message == pending[0]:
+            pending.pop(0)
+    check(not pending, f"the window procedure never received {pending[:1]} (name, wParam, lParam)")
 
 
 @scenario("end", name="end-escape")
@@ -392,7 +397,10 @@ def end_escape(env, build):
     _, text = fixture(build.step)
     program, window = run_until_frames(env, build, text, 5, debug="-all,+relay,trace+opengl")
     end_with_escape(env, program, window)
-    check_end(build, program, "WM_DESTROY")
+    presses = [m for m in window_messages(trace_lines(program)) if m[1:3] == ("WM_KEYDOWN", 0x1B)]
+    check(presses, "no WM_KEYDOWN of Esc reached the window procedure")
+    # Esc posts WM_DESTROY with the key message's own wParam and lParam.
+    check_end(build, program, [presses[0][1:], ("WM_DESTROY", 0x1B, presses[0][3])])
     return "Esc: exit status 0 after one more frame, then teardown and DestroyWindow; 8 libraries freed in load order"
 
 
@@ -403,7 +411,7 @@ def end_close(env, build):
     env.run(["wmctrl", "-i", "-c", window])
     status = program.wait(20, "the program after the window manager's close")
     check(status == 0, f"exit status {status} after a close, not 0")
-    check_end(build, program, "WM_CLOSE")
+    check_end(build, program, [("WM_CLOSE", 0, 0)])
     return "window-manager close: exit status 0 after one more frame, then teardown; libraries freed in load order"
 
 
