@@ -227,10 +227,11 @@ class Environment:
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         check(result.returncode == 0, f"wineboot -i ended with {result.returncode}")
-        # Warm-up: the background processes of the prefix start now, so they
-        # inherit no standard handles of a scenario's program.
-        # The server stays a minute after its last program, so the prefix stays
-        # warm between a group's programs yet ends if this harness is killed.
+        # Warm-up: a server that stays a minute after its last program, and the
+        # background processes of the prefix started now, so that they inherit
+        # no standard handles of a scenario's program. (wineboot's own server
+        # leaves at once, so it is waited for first.)
+        subprocess.run(["timeout", "30", "wineserver", "-w"], env=env)
         subprocess.run(["timeout", "10", "wineserver", "-p60"], env=env)
         subprocess.run(["timeout", "60", "wine", "cmd", "/c", "exit", "0"], env=env,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,

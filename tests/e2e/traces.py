@@ -140,42 +140,56 @@ class RelayCall:
         return self.args[i][1]
 
 
-def relay_calls(text_lines, image=None, open_calls=None):
-    """The relayed calls in a +relay log, with their results.
+class RelayReader:
+    """Reads a +relay log line by line into the program's own relayed calls.
 
-    image, a (start, end) address range, keeps only the calls made from that
-    module's code (the program's own calls, not those Wine makes inside them).
+    With image, a (start, end) address range, it keeps only the calls made from
+    that module's code on the thread that made the first of them: the program's
+    own calls, not those Wine makes inside them or other processes' calls that
+    share the log.
     """
-    calls = []
-    open_calls = {} if open_calls is None else open_calls
-    for line in text_lines:
+
+    def __init__(self, image=None):
+        self.image = image
+        self.thread = None
+        self.open_calls = {}
+
+    def feed(self, line):
+        """The program's call that the line starts, or None; a result line completes its call."""
         m = RELAY_CALL.match(line)
         if m:
             thread, module, function, args, caller = m.groups()
             call = RelayCall(module, function, relay_args(args), int(caller, 16))
-            open_calls.setdefault((thread, module.lower(), function, caller), []).append(call)
-            if image is None or image[0] <= call.caller < image[1]:
-                calls.append(call)
-            continue
+            self.open_calls.setdefault((thread, module.lower(), function, caller), []).append(call)
+            if self.image is None:
+                return call
+            if self.thread is None and self.image[0] <= call.caller < self.image[1]:
+                self.thread = thread
+            if thread == self.thread and self.image[0] <= call.caller < self.image[1]:
+                return call
+            return None
         m = RELAY_RET.match(line)
         if m:
             thread, module, function, result, caller = m.groups()
-            pending = open_calls.get((thread, module.lower(), function, caller))
+            pending = self.open_calls.get((thread, module.lower(), function, caller))
             if pending:
                 pending.pop().result = int(result, 16)
-    return calls
+        return None
+
+
+def relay_calls(text_lines, image=None):
+    """The relayed calls of a +relay log (the program's own, given its image), with their results."""
+    reader = RelayReader(image)
+    return [call for call in map(reader.feed, text_lines) if call]
 
 
 def timeline(text_lines, image):
     """GL calls (tuples) and the program's relayed calls (RelayCall) of one log, in the order logged."""
-    items, open_calls = [], {}
+    items, reader = [], RelayReader(image)
     for line in text_lines:
-        call = gl_call(line)
-        if call:
-            items.append(call)
-            continue
-        for relayed in relay_calls([line], image, open_calls):
-            items.append(relayed)
+        item = gl_call(line) or reader.feed(line)
+        if item:
+            items.append(item)
     return items
 
 
