@@ -202,7 +202,7 @@ class Environment:
                 continue
             xvfb = self._spawn(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-r",
                                 "-nolisten", "tcp"], f"xvfb-{number}.log")
-            deadline = time.monotonic() + 10
+            deadline = time.monotonic() + 30
             while xvfb.poll() is None and time.monotonic() < deadline:
                 if os.path.exists(socket) and subprocess.run(
                         ["xdpyinfo"], env=dict(os.environ, DISPLAY=f":{number}"),
@@ -217,9 +217,21 @@ class Environment:
         raise Failure("no free X display for Xvfb")
 
     def _start_window_manager(self):
-        self._spawn(["openbox", "--sm-disable"], "openbox.log", env=self.env())
-        wait_for(lambda: self.run(["wmctrl", "-m"], check_status=False).returncode == 0,
-                 10, "window manager on the display")
+        # Under load openbox can take its time, or give up on the display: then
+        # it is started again.
+        for attempt in range(3):
+            openbox = self._spawn(["openbox", "--sm-disable"], f"openbox-{attempt}.log", env=self.env())
+            deadline = time.monotonic() + 30
+            while openbox.poll() is None and time.monotonic() < deadline:
+                if self.run(["wmctrl", "-m"], check_status=False).returncode == 0:
+                    return
+                time.sleep(0.1)
+            if openbox.poll() is None:
+                openbox.kill()
+            openbox.wait()
+            self.processes.remove(openbox)
+        with open(os.path.join(self.root, "openbox-2.log"), errors="replace") as f:
+            raise Failure(f"openbox did not manage {self.display}: {f.read()[-300:]!r}")
 
     def _make_prefix(self):
         env = self.env(WINEDLLOVERRIDES="mscoree,mshtml=")
@@ -299,7 +311,7 @@ class Environment:
                           check_status=False)
         return result.stdout.split()
 
-    def find_window(self, name_pattern, program, timeout=20):
+    def find_window(self, name_pattern, program, timeout=30):
         """The one shown window whose name matches, while the program runs."""
         def probe():
             ids = self.visible_windows(name_pattern)
