@@ -134,7 +134,6 @@ class Environment:
         self.processes = []  # everything started here, ended by pid on leaving
         self.programs = []
         self.counter = 0
-        self.glu32 = None  # the stand-in glu32.dll, for the scenario that needs it
 
     # -- starting and ending -------------------------------------------------
 

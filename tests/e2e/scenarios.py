@@ -151,16 +151,14 @@ def fixture(step, columns=7, rows=6, short=0):
     return (columns, rows, heights), terrain_text(columns, rows, heights)
 
 
-SAMPLE_TERRAIN = {"path": None, "text": None}
+INPUTS = {"sample terrain": None, "glu32": None}  # the files given on the command line
 
 
 def sample_terrain():
-    """The sample terrain (256 × 256) that the project's sample-terrain tool wrote (--sample-terrain)."""
-    check(SAMPLE_TERRAIN["path"] is not None, "no sample terrain given (--sample-terrain FILE)")
-    if SAMPLE_TERRAIN["text"] is None:
-        with open(SAMPLE_TERRAIN["path"]) as f:
-            SAMPLE_TERRAIN["text"] = f.read()
-    return SAMPLE_TERRAIN["text"]
+    """The text of the sample terrain (256 × 256) that the project's sample-terrain tool wrote."""
+    check(INPUTS["sample terrain"] is not None, "no sample terrain given (--sample-terrain FILE)")
+    with open(INPUTS["sample terrain"]) as f:
+        return f.read()
 
 
 # -- running the program ----------------------------------------------------------
@@ -601,9 +599,9 @@ for row in MISSING_LIBRARIES:
 
 @scenario("missing-libraries")
 def glu32_without_nurbs_surface(env, build):
-    check(env.glu32 is not None, "no stand-in glu32.dll given (--glu32)")
+    check(INPUTS["glu32"] is not None, "no stand-in glu32.dll given (--glu32 DLL)")
     _, terrain = fixture(build.step)
-    workdir = env.workdir("glu32-stand-in", terrain, files=[build.path, env.glu32])
+    workdir = env.workdir("glu32-stand-in", terrain, files=[build.path, INPUTS["glu32"]])
     exe = os.path.join(workdir, os.path.basename(build.path))
     box, calls = run_to_box(env, build, workdir, "FAILED!!!", dll_overrides="glu32=n", exe=exe)
     check_box(box, "Couldn't find gluNurbsSurface", "FAILED!!!", 0x2040)
@@ -640,7 +638,6 @@ def soak(env, build):
 def run_group(group, cases, options, report):
     try:
         with Environment(group, keep=options.keep) as env:
-            env.glu32 = options.glu32
             env.set_relay(RELAYED)
             for name, function, build in cases:
                 started = time.monotonic()
@@ -666,7 +663,7 @@ def main(argv):
     parser.add_argument("exes", nargs="*", help="haldrun-a.exe, haldrun-b.exe, haldrun-c.exe")
     parser.add_argument("--group", action="append", help="a scenario group (all by default)")
     parser.add_argument("--glu32", help="the stand-in glu32.dll that lacks gluNurbsSurface")
-    parser.add_argument("--sample-terrain", help="the sample terrain file (else one of the harness's own)")
+    parser.add_argument("--sample-terrain", help="the sample terrain, as the sample-terrain tool writes it")
     parser.add_argument("--keep", action="store_true", help="keep each group's directory")
     parser.add_argument("--screenshot", metavar="PNG", help="only save a screenshot of the one build given")
     parser.add_argument("--seconds", type=float, default=3, help="how long to show before the screenshot")
@@ -679,7 +676,7 @@ def main(argv):
         return 0
     if not options.exes:
         parser.error("no program given")
-    SAMPLE_TERRAIN["path"] = options.sample_terrain
+    INPUTS.update({"sample terrain": options.sample_terrain, "glu32": options.glu32})
     builds = {b.letter: b for b in map(Build, options.exes)}
     if options.screenshot:
         return screenshot(next(iter(builds.values())), options)
