@@ -3,8 +3,9 @@
 // frame renderer reads for the build's grid step.
 #include "terrain_check.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
@@ -29,11 +30,12 @@ std::uint64_t lastStart(std::uint64_t count, std::uint64_t step) {
   return 1 + (count - 2) / step * step;
 }
 
-// A number in its shortest exact form.
+// A number in the fewest digits (15 or 17) that give it back exactly.
 std::string numberText(double number) {
   char text[32];
-  std::to_chars_result written = std::to_chars(text, text + sizeof text, number);
-  return std::string(text, written.ptr);
+  std::snprintf(text, sizeof text, "%.15g", number);
+  if (std::strtod(text, nullptr) != number) std::snprintf(text, sizeof text, "%.17g", number);
+  return text;
 }
 
 // What a value is, in words, for a message that says what it should be.
