@@ -1,0 +1,44 @@
+# The download for Windows users: one zip per ABI, haldrun-<version>-win64.zip
+# or -win32.zip in the build folder, made by the `package` target (CPack). Its
+# one top folder holds the three programs, the sample terrain as myterrain.txt,
+# so that a double-click on any program shows a picture, and README.txt, the
+# guide, written from the sections of README.md marked for it.
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(haldrun_abi win64)
+  set(haldrun_bits 64)
+else()
+  set(haldrun_abi win32)
+  set(haldrun_bits 32)
+endif()
+
+# The sample landscape is what the cross build makes for its end-to-end tests.
+set(haldrun_sample_terrain ${CMAKE_BINARY_DIR}/tests/e2e/sample-terrain.txt)
+if(NOT TARGET e2e_inputs)
+  message(STATUS "No Windows package: it takes the sample terrain of the end-to-end tests, "
+                 "which only a cross build with HALDRUN_TESTS makes")
+  return()
+endif()
+
+set(haldrun_guide ${CMAKE_BINARY_DIR}/README.txt)
+add_custom_command(OUTPUT ${haldrun_guide}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.md -DOUTPUT=${haldrun_guide}
+          "-DTITLE=Haldrun ${PROJECT_VERSION} for ${haldrun_bits}-bit Windows"
+          -P ${CMAKE_CURRENT_LIST_DIR}/guide_text.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/guide_text.cmake
+  COMMENT "Writing README.txt, the guide, from README.md"
+  VERBATIM)
+add_custom_target(guide_text ALL DEPENDS ${haldrun_guide})
+
+install(TARGETS haldrun-a haldrun-b haldrun-c RUNTIME DESTINATION . COMPONENT download)
+install(FILES ${haldrun_sample_terrain} DESTINATION . RENAME myterrain.txt COMPONENT download)
+install(FILES ${haldrun_guide} DESTINATION . COMPONENT download)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME haldrun)
+set(CPACK_PACKAGE_VENDOR Haldrun)
+set(CPACK_PACKAGE_FILE_NAME haldrun-${PROJECT_VERSION}-${haldrun_abi})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# Only the download's files, whatever else the project may install.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Haldrun;download;/")
+include(CPack)
