@@ -1,0 +1,232 @@
+// The fuzz target of the terrain file: reads the input with the viewer's
+// reader, checks the record as the start-up does for the three grid steps,
+// and draws every accepted terrain with the frame renderer, so that the
+// sanitizers see every height it reads. Besides crashes, leaks and undefined
+// behaviour it stops on:
+// - a read whose outcome (status, value, look-ahead, failure, and for a
+//   positionable file where it is left) differs from reading the same bytes
+//   one character at a time from a positionable file;
+// - a list held as a list of values although all its elements are numbers;
+// - a refusal that does not name the file.
+//
+// The first input byte chooses how the file is read; the rest is the file.
+//   bits 0-2: the block size, from BLOCK_SIZES
+//   bit 3:    the file can't be positioned (ftell fails, as on a pipe)
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+#include "binding.h"
+#include "entry_points.h"
+#include "frame_renderer.h"
+#include "scene.h"
+#include "terrain_check.h"
+#include "terrain_reader.h"
+
+namespace {
+
+constexpr std::array<std::size_t, 8> BLOCK_SIZES{1, 2, 3, 7, 16, 64, 4096, READ_BLOCK_SIZE};
+constexpr unsigned char UNPOSITIONABLE = 8;
+constexpr std::array<int, 3> GRID_STEPS{3, 5, 1};
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "terrain-fuzz: %s\n", what);
+  std::abort();
+}
+
+// A read-only file over bytes in memory, through the C library's own stream
+// machinery; without a seek procedure ftell and fseek fail on it.
+struct MemoryFile {
+  const unsigned char* bytes;
+  std::size_t size;
+  std::size_t position;
+};
+
+ssize_t readMemory(void* cookie, char* into, std::size_t count) {
+  auto& file = *static_cast<MemoryFile*>(cookie);
+  const std::size_t n = std::min(count, file.size - file.position);
+  if (n > 0) std::memcpy(into, file.bytes + file.position, n);
+  file.position += n;
+  return static_cast<ssize_t>(n);
+}
+
+int seekMemory(void* cookie, off64_t* offset, int whence) {
+  auto& file = *static_cast<MemoryFile*>(cookie);
+  const off64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<off64_t>(file.position)
+                                            : static_cast<off64_t>(file.size);
+  const off64_t target = base + *offset;
+  if (target < 0 || target > static_cast<off64_t>(file.size)) return -1;
+  file.position = static_cast<std::size_t>(target);
+  *offset = target;
+  return 0;
+}
+
+class OpenFile {
+ public:
+  OpenFile(const unsigned char* bytes, std::size_t size, bool positionable)
+      : memory_{bytes, size, 0} {
+    cookie_io_functions_t functions{};
+    functions.read = readMemory;
+    if (positionable) functions.seek = seekMemory;
+    file_ = fopencookie(&memory_, "r", functions);
+    if (file_ == nullptr) fail("fopencookie failed");
+  }
+  ~OpenFile() { std::fclose(file_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  std::FILE* get() const { return file_; }
+  // What the stream still gives from where it stands.
+  std::string rest() const {
+    std::string text;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file_)) > 0;) text.append(chunk, n);
+    return text;
+  }
+
+ private:
+  MemoryFile memory_;
+  std::FILE* file_ = nullptr;
+};
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Two values are the same: the same shape, every number bit for bit, and
+// each list held the same way.
+bool sameValue(ValueView a, ValueView b) {
+  std::vector<std::pair<ValueView, ValueView>> pending{{a, b}};
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    if (x.isNumber() != y.isNumber()) return false;
+    if (x.isNumber()) {
+      if (!sameBits(x.number(), y.number())) return false;
+      continue;
+    }
+    if (x.size() != y.size() || x.isNumberList() != y.isNumberList()) return false;
+    for (std::size_t k = 1; k <= x.size(); ++k) pending.emplace_back(x.element(k), y.element(k));
+  }
+  return true;
+}
+
+// Every list of the value whose elements are all numbers is a number list.
+bool numberListsAreContiguous(ValueView value) {
+  std::vector<ValueView> pending{value};
+  while (!pending.empty()) {
+    const ValueView list = pending.back();
+    pending.pop_back();
+    if (list.isNumber() || list.isNumberList()) continue;
+    bool holdsList = false;
+    for (std::size_t k = 1; k <= list.size(); ++k) {
+      const ValueView element = list.element(k);
+      holdsList = holdsList || element.isList();
+      if (element.isList()) pending.push_back(element);
+    }
+    if (!holdsList) return false;
+  }
+  return true;
+}
+
+bool sameRead(const ReadResult& a, const ReadResult& b) {
+  return a.status == b.status && a.lookAhead == b.lookAhead &&
+         a.failure.line == b.failure.line && a.failure.column == b.failure.column &&
+         a.failure.expected == b.failure.expected && sameValue(a.value.view(), b.value.view());
+}
+
+// Every called entry point bound to a procedure that does nothing, so the
+// frame renderer runs as it does on the real platform, minus the drawing.
+template <typename Result, typename... Parameters>
+Result HALDRUN_API nothing(Parameters...) {
+  return Result();
+}
+
+template <typename Result, typename... Parameters>
+void bindToNothing(Result(HALDRUN_API*& pointer)(Parameters...)) {
+  pointer = &nothing<Result, Parameters...>;
+}
+
+void bindEverythingToNothing() {
+#define HALDRUN_CALLED(library, name, result, parameters) bindToNothing(bound.name);
+#define HALDRUN_UNCALLED(library, name)
+#include "entry_points.def"
+#undef HALDRUN_CALLED
+#undef HALDRUN_UNCALLED
+  static unsigned char parameterBlock[PARAMETER_BLOCK_SIZE];
+  binding.parameterBlock = parameterBlock;
+}
+
+// Draws the terrain for each accepted grid step from a copy of its heights
+// that is exactly as long as the list, so that a read one past its end is
+// caught even where the list's own block has room to spare.
+void drawAccepted(TextValue&& terrain, const std::array<bool, GRID_STEPS.size()>& accepted) {
+  scene = SceneState{};
+  const ValueView heights = terrain.element(6);
+  const std::size_t count = heights.size();
+  const std::unique_ptr<double[]> exact(new double[count]);
+  if (count > 0) std::memcpy(exact.get(), heights.numbers(), count * sizeof(double));
+  adoptTerrain(std::move(terrain), scene);
+  if (scene.heightCount != count || scene.heights != scene.terrain.element(6).numbers()) {
+    fail("the scene does not hold the terrain's heights");
+  }
+  scene.heights = exact.get();
+  for (std::size_t k = 0; k < GRID_STEPS.size(); ++k) {
+    if (!accepted[k]) continue;
+    scene.gridStep = GRID_STEPS[k];
+    drawFrame();
+  }
+  scene = SceneState{};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  bindEverythingToNothing();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const unsigned char how = size > 0 ? data[0] : 0;
+  const unsigned char* const bytes = size > 0 ? data + 1 : data;
+  const std::size_t length = size > 0 ? size - 1 : 0;
+  const std::size_t blockSize = BLOCK_SIZES[how % BLOCK_SIZES.size()];
+  const bool positionable = (how & UNPOSITIONABLE) == 0;
+
+  OpenFile file(bytes, length, positionable);
+  ReadResult read = readValue(file.get(), blockSize);
+  const std::string rest = file.rest();
+
+  if (blockSize != 1 || !positionable) {
+    OpenFile reference(bytes, length, true);
+    const ReadResult expected = readValue(reference.get(), 1);
+    if (!sameRead(read, expected)) fail("the read differs from one a character at a time");
+    // Where a file can't be positioned, what the reader has taken is gone.
+    if (positionable && rest != reference.rest()) fail("the read leaves the file elsewhere");
+  }
+  if (!numberListsAreContiguous(read.value.view())) {
+    fail("a list of numbers alone is held as a list of values");
+  }
+
+  std::array<bool, GRID_STEPS.size()> accepted{};
+  for (std::size_t k = 0; k < GRID_STEPS.size(); ++k) {
+    const std::string problem = checkTerrain(read, GRID_STEPS[k]);
+    accepted[k] = problem.empty();
+    if (!accepted[k] && problem.find("myterrain.txt") == std::string::npos) {
+      fail("a refusal does not name the file");
+    }
+  }
+  if (std::find(accepted.begin(), accepted.end(), true) != accepted.end()) {
+    drawAccepted(std::move(read.value), accepted);
+  }
+  return 0;
+}
