@@ -7,8 +7,9 @@
         an environment of its own and the groups side by side; prints one line
         per scenario and ends with status 1 if any failed, 77 if every one was
         skipped. Inputs are files that scenarios need: sample-terrain (the
-        sample terrain) and glu32 (the stand-in glu32.dll without
-        gluNurbsSurface).
+        sample terrain), glu32 (the stand-in glu32.dll without
+        gluNurbsSurface), version-header (haldrun_version.h) and readme
+        (README.md, which the download's guide is written from).
     run.py --groups
         prints the group names, separated by ";", for CMake.
 
