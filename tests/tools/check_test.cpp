@@ -1,0 +1,114 @@
+// haldrun-terrain check: the counts and heights, and for each build whether
+// it draws the file or the exact text of its error box, from the viewer's
+// own reader and checks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "terrain_check.h"
+#include "tool_fixture.h"
+
+namespace {
+
+using tool_test::runTool;
+using tool_test::ScratchFolder;
+
+void writeText(const std::filesystem::path& path, const std::string& text) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+}
+
+// The box that build `step` shows for the file, from the viewer's checks.
+std::string boxOf(const std::filesystem::path& path, int step) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  const ReadResult read = readValue(file);
+  std::fclose(file);
+  return checkTerrain(read, step);
+}
+
+std::string drawsOrRefuses(const std::filesystem::path& path, char letter, int step) {
+  const std::string box = boxOf(path, step);
+  std::string line = "build ";
+  line += letter;
+  line += " (grid step ";
+  line += std::to_string(step);
+  line += box.empty() ? "): draws it" : "): refuses it with the error box: ";
+  line += box;
+  line += "\n";
+  return line;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  const char* summary;
+  int status;
+  const char* warning;  // "" for none
+};
+
+class Check : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Check, SaysWhichBuildsDrawTheFile) {
+  const Case check = GetParam();
+  ScratchFolder folder;
+  writeText(folder / "myterrain.txt", check.text);
+  const tool_test::ToolRun run = runTool({"check"}, folder.path());
+  EXPECT_EQ(run.status, check.status);
+  const std::filesystem::path file = folder / "myterrain.txt";
+  EXPECT_EQ(run.out, "myterrain.txt: " + std::string(check.summary) + "\n" + drawsOrRefuses(file, 'A', 3) +
+                         drawsOrRefuses(file, 'B', 5) + drawsOrRefuses(file, 'C', 1));
+  EXPECT_EQ(run.err, check.warning);
+}
+
+// A grid of `columns` × `rows` points and `count` heights from -2 to 4.
+std::string grid(int columns, int rows, int count) {
+  std::string text = "{";
+  text += std::to_string(columns);
+  text += ", ";
+  text += std::to_string(rows);
+  text += ", 0, 0, 0, {";
+  for (int k = 1; k <= count; ++k) {
+    text += std::to_string(k % 7 - 2);
+    if (k < count) text += ", ";
+  }
+  text += "}}\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Check,
+    ::testing::Values(
+        Case{"AllDraw", grid(16, 16, 256), "16 columns, 16 rows, 256 heights, lowest -2, highest 4", 0, ""},
+        Case{"OneShort", grid(16, 16, 255), "16 columns, 16 rows, 255 heights, lowest -2, highest 4", 1, ""},
+        // 19 x 19: builds A (step 3) and C (step 1) read 361 heights, build B (step 5) more.
+        Case{"SomeDraw", grid(19, 19, 361), "19 columns, 19 rows, 361 heights, lowest -2, highest 4", 1, ""},
+        Case{"SyntaxError", "{16, 16, 0, 0, 0, {1 2}}", "no terrain record of the viewer's shape", 1, ""},
+        Case{"Empty", "", "no terrain record of the viewer's shape", 1, ""},
+        Case{"NotSquare", grid(4, 2, 16), "4 columns, 2 rows, 16 heights, lowest -2, highest 4", 0,
+             "haldrun-terrain: warning: myterrain.txt: the grid is not square (4 columns, 2 rows); the "
+             "viewer steps through the heights by the row count, so it draws this grid skewed\n"}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
+
+TEST(Check, SomeBuildsDrawWhatOthersRefuse) {
+  ScratchFolder folder;
+  writeText(folder / "t.txt", grid(19, 19, 361));
+  const std::string out = runTool({"check", "t.txt"}, folder.path()).out;
+  EXPECT_NE(out.find("build A (grid step 3): draws it\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("build B (grid step 5): refuses it with the error box: The terrain in myterrain.txt has 19 "
+                     "columns and 19 rows"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("build C (grid step 1): draws it\n"), std::string::npos) << out;
+}
+
+TEST(Check, AMissingFileIsABadInput) {
+  ScratchFolder folder;
+  const tool_test::ToolRun run = runTool({"check", "gone.txt"}, folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "haldrun-terrain: gone.txt: cannot be opened: No such file or directory\n");
+}
+
+}  // namespace

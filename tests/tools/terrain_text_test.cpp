@@ -1,0 +1,45 @@
+// The heights' text and the grid sizes: the fewest characters within the
+// tolerance, and the nearest grid that builds A, B and C draw whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terrain_heights.h"
+#include "terrain_text.h"
+
+namespace {
+
+struct Height {
+  double value;
+  int decimals;
+  const char* text;
+};
+
+TEST(HeightText, HasNoTrailingZerosAndWholeNumbersHaveNoFraction) {
+  const Height cases[] = {
+      {0, 5, "0"},          {-0.0, 5, "0"},         {-0.000001, 5, "0"},  {12, 5, "12"},
+      {64, 5, "64"},        {12.5, 5, "12.5"},      {-3.25, 5, "-3.25"},  {0.005, 3, "0.005"},
+      {0.0049, 3, "0.005"}, {1.123456, 5, "1.12346"}, {19.2, 5, "19.2"},  {1234567.891, 0, "1234568"},
+      {-400.0 / 30, 6, "-13.333333"}, {1e20, 5, "1e+20"},
+  };
+  for (const Height& height : cases) {
+    char text[32];
+    const std::size_t length = formatHeight(height.value, height.decimals, text);
+    EXPECT_EQ(std::string(text, length), height.text) << height.value << " to " << height.decimals;
+  }
+}
+
+TEST(HeightText, TakesTheDecimalsThatKeepTheTolerance) {
+  EXPECT_EQ(decimalsWithin(64e-6), 5);
+  EXPECT_EQ(decimalsWithin(1e-5), 5);
+  EXPECT_EQ(decimalsWithin(0.5), 1);
+  EXPECT_EQ(decimalsWithin(3), 0);
+}
+
+TEST(GridSize, IsTheNearestThatEveryBuildDrawsWhole) {
+  const std::pair<long long, int> cases[] = {{16, 16},   {17, 16},   {23, 16},     {24, 31},   {31, 31},
+                                             {200, 196}, {256, 256}, {4096, 4096}, {5000, 4096}};
+  for (const auto& [requested, size] : cases) EXPECT_EQ(nearestGridSize(requested), size) << requested;
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The tool tests' folders, runs, rasters and read-backs; and the test
+// program's main, which ends GDAL after the last test.
+#include "tool_fixture.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gtest/gtest.h>
+#include <ogr_srs_api.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "terrain_check.h"
+
+namespace tool_test {
+
+ScratchFolder::ScratchFolder() {
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  path_ = std::filesystem::temp_directory_path() /
+          ("haldrun-terrain-test-" + std::to_string(stamp) + "-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::set<std::string> ScratchFolder::names() const {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+namespace {
+
+std::string readAll(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
+  return text;
+}
+
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::vector<std::string> words{HALDRUN_TERRAIN_TOOL};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::FILE* nothing = std::fopen("/dev/null", "r");
+    if (chdir(folder.c_str()) != 0 || nothing == nullptr) _exit(127);
+    dup2(fileno(nothing), 0);
+    dup2(fileno(out), 1);
+    dup2(fileno(err), 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ToolRun run;
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.out = readAll(out);
+  run.err = readAll(err);
+  std::fclose(out);
+  std::fclose(err);
+  return run;
+}
+
+void writeRaster(const Raster& raster, const char* driver, const std::filesystem::path& path) {
+  GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height, 1,
+                                   raster.type, nullptr);
+  ASSERT_NE(memory, nullptr);
+  GDALRasterBandH band = GDALGetRasterBand(memory, 1);
+  ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, 0, raster.width, raster.height,
+                         const_cast<double*>(raster.cells.data()), raster.width, raster.height,
+                         GDT_Float64, 0, 0),
+            CE_None);
+  if (raster.noData) GDALSetRasterNoDataValue(band, *raster.noData);
+  if (raster.transform) {
+    std::array<double, 6> transform = *raster.transform;
+    GDALSetGeoTransform(memory, transform.data());
+  }
+  if (raster.epsg != 0) {
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(srs, raster.epsg);
+    OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
+    GDALSetSpatialRef(memory, srs);
+    OSRDestroySpatialReference(srs);
+  }
+  GDALDatasetH copy =
+      GDALCreateCopy(GDALGetDriverByName(driver), path.string().c_str(), memory, FALSE, nullptr, nullptr, nullptr);
+  ASSERT_NE(copy, nullptr) << driver << ": " << CPLGetLastErrorMsg();
+  GDALClose(copy);
+  GDALClose(memory);
+}
+
+std::string textOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Terrain readBack(const std::filesystem::path& path) {
+  Terrain terrain;
+  // Every height in its shortest form: no trailing zeros of a fraction, no
+  // fraction for a whole number, no "-0".
+  const std::string text = textOf(path);
+  static const std::regex number(R"([-0-9.eE+]+)");
+  static const std::regex shortest(R"(-?(0|[1-9][0-9]*)(\.[0-9]*[1-9])?)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+    const std::string token = it->str();
+    EXPECT_TRUE(std::regex_match(token, shortest) && token != "-0") << path << ": " << token;
+    if (!std::regex_match(token, shortest)) break;
+  }
+
+  std::FILE* file = std::fopen(path.string().c_str(), "r");
+  EXPECT_NE(file, nullptr) << path;
+  if (file == nullptr) return terrain;
+  const ReadResult read = readValue(file);
+  std::fclose(file);
+  EXPECT_EQ(read.status, READ_OK) << path;
+  for (int step : {3, 5, 1}) EXPECT_EQ(checkTerrain(read, step), "") << path << ", grid step " << step;
+  if (read.status != READ_OK || !checkTerrain(read, 1).empty()) return terrain;
+  terrain.columns = static_cast<int>(read.value.element(1).number());
+  terrain.rows = static_cast<int>(read.value.element(2).number());
+  const ValueView heights = read.value.element(6);
+  terrain.heights.assign(heights.numbers(), heights.numbers() + heights.size());
+  return terrain;
+}
+
+}  // namespace tool_test
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  GDALAllRegister();
+  // No .aux.xml files beside the rasters: the scratch folders hold only what
+  // a test and the tool wrote.
+  CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+  const int status = RUN_ALL_TESTS();
+  GDALDestroy();
+  return status;
+}

@@ -1,0 +1,85 @@
+// What the terrain tool's tests share: a scratch folder of each test's own,
+// the tool run in it as a user runs it, rasters made with GDAL's API, and
+// terrain files read back with the viewer's reader and checks.
+#pragma once
+
+#include <gdal.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "terrain_reader.h"
+
+namespace tool_test {
+
+// A fresh folder, removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // The names of the files in it, hidden ones included.
+  std::set<std::string> names() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ToolRun {
+  int status = -1;  // the exit status; -1 when the tool did not exit
+  std::string out;
+  std::string err;
+};
+
+// Runs haldrun-terrain with `arguments` in `folder`, standard input empty.
+ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+
+// A raster of the tests' own: cells row by row from the top row.
+struct Raster {
+  int width = 0;
+  int height = 0;
+  std::vector<double> cells;
+  GDALDataType type = GDT_Int16;
+  std::optional<double> noData;
+  std::optional<std::array<double, 6>> transform;  // GDAL's geotransform
+  int epsg = 0;                                    // 0: no coordinate system
+};
+
+// A `width` × `height` raster of `height(row, column)`.
+template <typename Height>
+Raster rasterOf(int width, int height, Height heightAt) {
+  Raster raster;
+  raster.width = width;
+  raster.height = height;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) raster.cells.push_back(heightAt(row, column));
+  }
+  return raster;
+}
+
+// Writes the raster with GDAL's `driver` (GTiff, AAIGrid, PNG, SRTMHGT, ...),
+// made first as a MEM dataset.
+void writeRaster(const Raster& raster, const char* driver, const std::filesystem::path& path);
+
+// A terrain file read with the viewer's reader, checked for builds A, B and C.
+struct Terrain {
+  int columns = 0;
+  int rows = 0;
+  std::vector<double> heights;
+};
+// Reads and checks `path` (test failures for a file that a build refuses or
+// that has a number in a longer form than needed).
+Terrain readBack(const std::filesystem::path& path);
+
+// The whole text of a file.
+std::string textOf(const std::filesystem::path& path);
+
+}  // namespace tool_test

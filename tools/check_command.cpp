@@ -1,0 +1,115 @@
+// haldrun-terrain check: reads a terrain file with the viewer's own reader
+// and start-up checks, and says which builds draw it.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "command_line.h"
+#include "commands.h"
+#include "fatal_report.h"
+#include "terrain_check.h"
+#include "terrain_reader.h"
+
+namespace {
+
+constexpr std::string_view USAGE = "usage: haldrun-terrain check [FILE]\n";
+
+constexpr std::string_view HELP =
+    "\n"
+    "Reads FILE (myterrain.txt) as the viewer reads myterrain.txt, with the\n"
+    "viewer's own reader and start-up checks. Prints its column and row counts\n"
+    "and its lowest and highest height, and for builds A, B and C whether the\n"
+    "build draws it or, where it refuses it, the text of its error box. Warns\n"
+    "about a grid that is not square, which the viewer draws skewed. Exit status\n"
+    "0 when all three builds draw the file, 1 otherwise.\n";
+
+struct Build {
+  char letter;
+  int gridStep;
+};
+constexpr Build BUILDS[] = {{'A', 3}, {'B', 5}, {'C', 1}};
+
+std::string numberText(double number) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", number);
+  return text;
+}
+
+// The counts and heights of a record of the viewer's shape; nothing when the
+// file holds none.
+std::string summary(const ReadResult& read) {
+  const TextValue& terrain = read.value;
+  if (read.status != READ_OK || !terrain.isList() || terrain.size() < 6 ||
+      !terrain.element(1).isNumber() || !terrain.element(2).isNumber() ||
+      !terrain.element(6).isNumberList()) {
+    return "no terrain record of the viewer's shape";
+  }
+  const ValueView heights = terrain.element(6);
+  std::string text = numberText(terrain.element(1).number()) + " columns, " +
+                     numberText(terrain.element(2).number()) + " rows, " +
+                     std::to_string(heights.size()) + (heights.size() == 1 ? " height" : " heights");
+  if (heights.size() > 0) {
+    const auto [lowest, highest] = std::minmax_element(heights.numbers(), heights.numbers() + heights.size());
+    text += ", lowest " + numberText(*lowest) + ", highest " + numberText(*highest);
+  }
+  return text;
+}
+
+void printLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+int checkCommand(int count, char** arguments) {
+  std::string path;
+  ArgumentList list{count, arguments};
+  while (!list.done()) {
+    const std::string_view argument = list.take();
+    if (argument == "--help" || argument == "-h") return printHelp(USAGE, HELP);
+    if (!argument.empty() && argument[0] == '-' && argument != "-") {
+      return reportUsageError("unknown option " + std::string(argument), USAGE);
+    }
+    if (!path.empty()) return reportUsageError("more than one FILE", USAGE);
+    path = argument;
+  }
+  if (path.empty()) path = "myterrain.txt";
+
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return reportBadInput(path, "is a folder, not a terrain file");
+  // Text mode, as the viewer opens myterrain.txt.
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return reportBadInput(path, "cannot be opened: " + std::string(std::strerror(errno)));
+  setFatalReportSubject(path);
+  const ReadResult read = readValue(file);
+  std::fclose(file);
+
+  printLine(path + ": " + summary(read));
+  bool allDraw = true;
+  for (const Build& build : BUILDS) {
+    const std::string refusal = checkTerrain(read, build.gridStep);
+    std::string line = "build ";
+    line += build.letter;
+    line += " (grid step " + std::to_string(build.gridStep) + "): ";
+    line += refusal.empty() ? "draws it" : "refuses it with the error box: " + refusal;
+    printLine(line);
+    allDraw = allDraw && refusal.empty();
+  }
+  if (read.status == READ_OK && read.value.isList() && read.value.size() >= 2 &&
+      read.value.element(1).isNumber() && read.value.element(2).isNumber() &&
+      read.value.element(1).number() != read.value.element(2).number()) {
+    reportNote("warning: " + path + ": the grid is not square (" +
+               numberText(read.value.element(1).number()) + " columns, " +
+               numberText(read.value.element(2).number()) +
+               " rows); the viewer steps through the heights by the row count, so it draws this "
+               "grid skewed");
+  }
+  std::fflush(stdout);
+  return allDraw ? 0 : EXIT_BAD_INPUT;
+}

@@ -1,0 +1,57 @@
+// haldrun-terrain: turns elevation rasters into terrain files that every
+// build of the viewer draws, checks terrain files, and writes the sample.
+//
+//   haldrun-terrain convert INPUT [-o OUTPUT] [options]
+//   haldrun-terrain check [FILE]
+//   haldrun-terrain sample [-o OUTPUT]
+#include <cpl_error.h>
+#include <gdal.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "command_line.h"
+#include "commands.h"
+#include "haldrun_version.h"
+
+namespace {
+
+constexpr std::string_view USAGE =
+    "usage: haldrun-terrain convert INPUT [-o OUTPUT] [options]\n"
+    "       haldrun-terrain check [FILE]\n"
+    "       haldrun-terrain sample [-o OUTPUT]\n"
+    "       haldrun-terrain --help | --version\n";
+
+constexpr std::string_view HELP =
+    "\n"
+    "  convert  turns an elevation raster (GeoTIFF, SRTM .hgt, ESRI ASCII grid,\n"
+    "           PNG, any raster that GDAL reads) into a terrain file\n"
+    "  check    says whether builds A, B and C draw a terrain file\n"
+    "  sample   writes the built-in sample landscape\n"
+    "\n"
+    "A terrain file is myterrain.txt unless named. `haldrun-terrain COMMAND --help`\n"
+    "describes a command. Exit status: 0 on success, 1 for a bad input (one line\n"
+    "on standard error names the file and what is wrong), 2 for a usage error.\n";
+
+int run(int argc, char** argv) {
+  if (argc < 2) return reportUsageError("no command given", USAGE);
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") return printHelp(USAGE, HELP);
+  if (command == "--version") {
+    std::printf("haldrun-terrain %s (GDAL %s)\n", HALDRUN_VERSION, GDALVersionInfo("RELEASE_NAME"));
+    return 0;
+  }
+  if (command == "convert") return convertCommand(argc - 2, argv + 2);
+  if (command == "check") return checkCommand(argc - 2, argv + 2);
+  if (command == "sample") return sampleCommand(argc - 2, argv + 2);
+  return reportUsageError("unknown command " + std::string(command), USAGE);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // GDAL's own messages are kept for the tool's one-line reports.
+  CPLSetErrorHandler(CPLQuietErrorHandler);
+  return run(argc, argv);
+}

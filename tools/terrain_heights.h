@@ -1,0 +1,23 @@
+// The size of a converted terrain and the heights written into it: the
+// nearest grid that every build draws whole, and the resampled heights put
+// into a relief or kept at true scale.
+#pragma once
+
+#include <vector>
+
+// Builds A, B and C step through the grid by 3, 5 and 1 points: a square grid
+// of N points a side is drawn whole by all three when N - 1 is a multiple of 15.
+constexpr int GRID_MULTIPLE = 15;
+constexpr int SMALLEST_GRID = 16;
+constexpr int LARGEST_GRID = 4096;
+constexpr int DEFAULT_GRID = 256;  // fits the viewer's scene
+
+// The valid grid size nearest to `requested` (at least SMALLEST_GRID).
+int nearestGridSize(long long requested);
+
+// The lowest height becomes 0 and the highest `relief`; a flat grid is all 0.
+void scaleToRelief(std::vector<double>& heights, double relief);
+
+// Heights in metres to heights in grid cells of `cellMetres`, times
+// `exaggeration`.
+void scaleToTrueScale(std::vector<double>& heights, double cellMetres, double exaggeration);
