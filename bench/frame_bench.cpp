@@ -20,6 +20,7 @@
 #include "entry_points.h"
 #include "frame_bench_empty_gl.h"
 #include "frame_renderer.h"
+#include "hand_written_cube.h"
 #include "platform_types.h"
 #include "scene.h"
 
@@ -107,16 +108,7 @@ void handWrittenFrame(HandState& state, const double* heights) {
   bound.glEnd();
   bound.glPolygonMode(0x0408, 0x1B01);
   bound.glBegin(7);
-  static constexpr float C = 512;
-  static constexpr float cube[6][3 + 4 * 5] = {
-      {0, 0, 1, 1, 0, C, C, C, 0, 0, -C, C, C, 0, 1, -C, -C, C, 1, 1, C, -C, C},
-      {0, 0, -1, 1, 1, -C, -C, -C, 1, 0, -C, C, -C, 0, 0, C, C, -C, 0, 1, C, -C, -C},
-      {0, 1, 0, 1, 1, C, C, C, 1, 0, C, C, -C, 0, 0, -C, C, -C, 0, 1, -C, C, C},
-      {0, -1, 0, 1, 0, -C, -C, -C, 0, 0, C, -C, -C, 0, 1, C, -C, C, 1, 1, -C, -C, C},
-      {1, 0, 0, 0, 0, C, C, C, 0, 1, C, -C, C, 1, 1, C, -C, -C, 1, 0, C, C, -C},
-      {-1, 0, 0, 0, 1, -C, -C, -C, 1, 1, -C, -C, C, 1, 0, -C, C, C, 0, 0, -C, C, -C},
-  };
-  for (const auto& face : cube) {
+  for (const auto& face : hand_written::CUBE) {
     bound.glNormal3f(face[0], face[1], face[2]);
     for (int k = 0; k < 4; ++k) {
       const float* corner = face + 3 + 5 * k;

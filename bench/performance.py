@@ -1,0 +1,90 @@
+"""Runs the benchmarks of the performance report and writes docs/performance.md with its plots.
+
+    performance.py [--build DIR] [--docs DIR] [--results FILE] [--quick] [--report-only]
+
+Needs the host build and both cross builds under DIR (scripts/bench makes
+them). The results are kept as JSON (--results), from which --report-only
+writes the page again without measuring. --quick is for trying the
+benchmarks out: small terrains only and short frame-rate runs.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+
+import frame_rates  # noqa: E402
+import host_ratios  # noqa: E402
+import load_times  # noqa: E402
+import machine  # noqa: E402
+import report  # noqa: E402
+from environment import Environment  # noqa: E402
+
+
+def log(text):
+    print(f"bench: {text}", file=sys.stderr, flush=True)
+
+
+def measure(build, quick):
+    cross = {"x86_64": os.path.join(build, "mingw-x86_64"), "i686": os.path.join(build, "mingw-i686")}
+    readers = {"host": os.path.join(build, "host", "bench", "reader-bench")}
+    readers.update({abi: os.path.join(folder, "bench", "reader-bench.exe")
+                    for abi, folder in cross.items()})
+    for program in readers.values():
+        if not os.path.exists(program):
+            sys.exit(f"bench: {program} is missing; build the presets first (scripts/bench)")
+    with open(os.path.join(cross["x86_64"], "tests", "e2e", "sample-terrain.txt")) as f:
+        sample = f.read()
+    seconds = 2 if quick else 5
+
+    results = {"date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
+               "machine": machine.describe(), "fps_seconds": seconds, "notes": []}
+    if quick:
+        load_times.SIZES = load_times.SIZES[:3]
+        results["notes"].append("A quick run: small terrains and short frame-rate runs only.")
+    log("host benchmarks")
+    results["host"] = {
+        "call_layer": host_ratios.call_layer(os.path.join(build, "host", "bench", "call-layer-bench")),
+        "frame_routine": host_ratios.frame_routine(os.path.join(build, "host", "bench", "frame-bench")),
+    }
+    with Environment("bench") as env:
+        version, renderer = frame_rates.gl_renderer(env, frame_rates.programs(cross["x86_64"], "a")
+                                                    ["reference"], sample)
+        results["machine"].update(gl_version=version, gl_renderer=renderer)
+        results["same_calls"] = frame_rates.same_calls(env, cross, log)
+        results["frames"] = frame_rates.frame_rates(env, cross, sample, seconds, log)
+        results["first_frame"] = frame_rates.first_frames(env, cross, sample, 3 if quick else 5, log)
+        with tempfile.TemporaryDirectory(prefix="haldrun-bench-terrains-") as folder:
+            results["load"] = load_times.load_times(env, readers, folder, log, large=not quick)
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(REPO, "build"))
+    parser.add_argument("--docs", default=os.path.join(REPO, "docs"))
+    parser.add_argument("--results", default=os.path.join(REPO, "build", "bench-results.json"))
+    parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--report-only", action="store_true")
+    args = parser.parse_args()
+
+    if args.report_only:
+        with open(args.results) as f:
+            results = json.load(f)
+    else:
+        results = measure(args.build, args.quick)
+        with open(args.results, "w") as f:
+            json.dump(results, f, indent=1)
+        log(f"results in {args.results}")
+    report.write(results, args.docs)
+    log(f"wrote {os.path.join(args.docs, 'performance.md')} and its plots")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,330 @@
+"""docs/performance.md and its plots, from the results of one benchmark run."""
+
+import os
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402 (after the backend is chosen)
+
+PLATFORMS = {"host": "host", "x86_64": "Wine, x86_64", "i686": "Wine, i686"}
+COLOURS = {"host": "#1f77b4", "x86_64": "#d62728", "i686": "#2ca02c"}
+ROUTINES = {"reader_s": ("reader (readValue)", "-", "o"),
+            "strtod_s": ("strtod loop", "--", None),
+            "from_chars_s": ("from_chars loop", ":", None)}
+GOALS = {"x86_64": 1.2, "i686": 1.5}
+GRID_STEPS = {"a": 3, "b": 5, "c": 1}
+PLOTS = {"load": "performance-load-time.png", "ratio": "performance-load-ratio.png",
+         "memory": "performance-peak-memory.png", "frames": "performance-frame-rates.png"}
+
+
+def _series(load, platform, key):
+    points = [(entry["heights"], entry["platforms"][platform][key])
+              for entry in load["files"] if platform in entry["platforms"]]
+    return [x for x, _ in points], [y for _, y in points]
+
+
+def _size_ticks(axis, load):
+    entries = load["files"]
+    axis.set_xscale("log")
+    axis.set_xticks([entry["heights"] for entry in entries])
+    axis.set_xticklabels([f"{entry['size']}²" for entry in entries], rotation=45, fontsize=8)
+    axis.minorticks_off()
+
+
+def _save(figure, path):
+    figure.tight_layout()
+    figure.savefig(path, dpi=100)
+    plt.close(figure)
+
+
+def _finish_size_plot(figure, axis, load, ylabel, title, path):
+    """Labels a plot against terrain size and saves it."""
+    _size_ticks(axis, load)
+    axis.set_xlabel("terrain (heights)")
+    axis.set_ylabel(ylabel)
+    axis.set_title(title)
+    axis.grid(True, alpha=0.3)
+    axis.legend(fontsize=8)
+    _save(figure, path)
+
+
+def _plot_load(load, path):
+    platforms = [p for p in PLATFORMS if any(p in e["platforms"] for e in load["files"])]
+    figure, axes = plt.subplots(1, len(platforms), figsize=(4.2 * len(platforms), 4.2),
+                                sharey=True, squeeze=False)
+    for axis, platform in zip(axes[0], platforms):
+        for key, (label, style, marker) in ROUTINES.items():
+            xs, ys = _series(load, platform, key)
+            axis.plot(xs, ys, style, marker=marker, color=COLOURS[platform], label=label)
+        axis.set_yscale("log")
+        _size_ticks(axis, load)
+        axis.set_title(PLATFORMS[platform])
+        axis.set_xlabel("terrain (heights)")
+        axis.grid(True, which="major", alpha=0.3)
+        axis.legend(fontsize=8)
+    axes[0][0].set_ylabel("seconds")
+    figure.suptitle("Reading a terrain file: time against size")
+    _save(figure, path)
+
+
+def _plot_ratio(load, path):
+    figure, axis = plt.subplots(figsize=(6.4, 4.2))
+    for platform in ("x86_64", "i686"):
+        points = [(e["heights"], e["platforms"][platform]["reader_s"] /
+                   e["platforms"]["host"]["reader_s"])
+                  for e in load["files"] if platform in e["platforms"] and "host" in e["platforms"]]
+        if not points:
+            continue
+        axis.plot([x for x, _ in points], [y for _, y in points], "-o", color=COLOURS[platform],
+                  label=f"{PLATFORMS[platform]} / host")
+        axis.axhline(GOALS[platform], color=COLOURS[platform], linestyle=":", linewidth=1,
+                     label=f"goal {PLATFORMS[platform]}: {GOALS[platform]}x")
+    axis.axhline(1.0, color="grey", linewidth=0.8)
+    axis.set_ylim(bottom=0)
+    _finish_size_plot(figure, axis, load, "reader time under Wine / on the host",
+                      "The reader under Wine against the host, same files", path)
+
+
+def _plot_memory(load, path):
+    figure, axis = plt.subplots(figsize=(6.4, 4.2))
+    for platform, label in PLATFORMS.items():
+        xs, ys = _series(load, platform, "peak_bytes")
+        if xs:
+            axis.plot(xs, [y / 2**20 for y in ys], "-o", color=COLOURS[platform], label=label)
+    heights = [e["heights"] for e in load["files"]]
+    axis.plot(heights, [8 * h / 2**20 for h in heights], "--", color="grey",
+              label="the heights alone (8 bytes each)")
+    axis.set_yscale("log")
+    _finish_size_plot(figure, axis, load, "peak memory of the process (MiB)",
+                      "Peak memory of a process that reads one terrain", path)
+
+
+def _plot_frames(frames, path):
+    abis = list(frames)
+    figure, axes = plt.subplots(1, len(abis) + 1, figsize=(4.4 * (len(abis) + 1), 4.2),
+                                squeeze=False)
+    width = 0.38
+    for axis, abi in zip(axes[0], abis):
+        builds = list(frames[abi])
+        for offset, kind, colour, label in ((-width / 2, "viewer", COLOURS[abi], "viewer"),
+                                            (width / 2, "reference", "grey", "reference")):
+            values = [frames[abi][b][kind] for b in builds]
+            bars = axis.bar([p + offset for p in range(len(builds))], values, width,
+                            color=colour, label=label)
+            axis.bar_label(bars, fmt="%.0f", fontsize=8)
+        axis.set_xticks(range(len(builds)))
+        axis.set_xticklabels([f"{b.upper()} (step {GRID_STEPS[b]})" for b in builds])
+        axis.margins(y=0.15)
+        axis.set_xlabel("build")
+        axis.set_ylabel("frames per second")
+        axis.set_title(f"Wine, {abi}")
+        axis.legend(fontsize=8, loc="upper left")
+    ratios = axes[0][-1]
+    builds = list(frames[abis[0]])
+    for n, abi in enumerate(abis):
+        offset = (n - (len(abis) - 1) / 2) * width
+        bars = ratios.bar([p + offset for p in range(len(builds))],
+                          [frames[abi][b]["ratio"] for b in builds], width,
+                          color=COLOURS[abi], label=abi)
+        ratios.bar_label(bars, fmt="%.2f", fontsize=8)
+    ratios.axhline(1.0, color="grey", linewidth=0.8)
+    ratios.set_xticks(range(len(builds)))
+    ratios.set_xticklabels([f"{b.upper()} (step {GRID_STEPS[b]})" for b in builds])
+    ratios.set_ylim(0, 1.4)
+    ratios.set_xlabel("build")
+    ratios.set_ylabel("viewer / reference")
+    ratios.set_title("Frame-rate ratio (over 1: the viewer is faster)")
+    ratios.legend(fontsize=8, loc="upper left")
+    figure.suptitle("Frames per second on the sample terrain: the viewer against the reference")
+    _save(figure, path)
+
+
+# -- the text -------------------------------------------------------------------
+
+def _table(header, rows):
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(str(cell) for cell in row) + " |" for row in rows]
+    return "\n".join(lines)
+
+
+def _seconds(value):
+    return f"{value:.3f}" if value < 10 else f"{value:.1f}"
+
+
+def _load_section(load, notes):
+    files = load["files"]
+    rows = []
+    for e in files:
+        p = e["platforms"]
+        row = [f"{e['size']} × {e['size']}", f"{e['bytes'] / 1e6:,.1f}"]
+        row += [_seconds(p[k]["reader_s"]) if k in p else "-" for k in PLATFORMS]
+        row += [f"{p[k]['reader_s'] / p['host']['reader_s']:.2f}" if k in p else "-"
+                for k in ("x86_64", "i686")]
+        rows.append(row)
+    text = [_table(["terrain", "MB", "host (s)", "Wine x86_64 (s)", "Wine i686 (s)",
+                    "x86_64 / host", "i686 / host"], rows)]
+    text.append("")
+    text.append("The same files through a strtod loop and a std::from_chars loop over the bytes "
+                "in memory (no file, no list), built with the same compiler as the reader; the "
+                "last columns say how many times faster the reader is (over 1: faster):")
+    text.append("")
+    rows = []
+    for e in files:
+        for platform, label in PLATFORMS.items():
+            if platform not in e["platforms"]:
+                continue
+            r = e["platforms"][platform]
+            rows.append([f"{e['size']} × {e['size']}", label, _seconds(r["reader_s"]),
+                         _seconds(r["strtod_s"]), _seconds(r["from_chars_s"]),
+                         f"{r['strtod_s'] / r['reader_s']:.2f}",
+                         f"{r['from_chars_s'] / r['reader_s']:.2f}"])
+    text.append(_table(["terrain", "platform", "reader (s)", "strtod loop (s)",
+                        "from_chars loop (s)", "strtod / reader", "from_chars / reader"], rows))
+    if load.get("large_skipped"):
+        notes.append(f"The terrain over 2 GiB was left out of this run: {load['large_skipped']}.")
+    return "\n".join(text)
+
+
+def _memory_section(load):
+    rows = []
+    for e in load["files"]:
+        row = [f"{e['size']} × {e['size']}", f"{e['heights']:,}"]
+        for platform in PLATFORMS:
+            r = e["platforms"].get(platform)
+            row.append(f"{r['peak_bytes'] / 2**20:,.1f} ({r['peak_bytes'] / e['heights']:.1f})"
+                       if r else "-")
+        rows.append(row)
+    return _table(["terrain", "heights"] + [f"{label}: MiB (bytes per height)"
+                                            for label in PLATFORMS.values()], rows)
+
+
+def _frames_section(frames, same_calls, seconds):
+    rows = []
+    for abi, builds in frames.items():
+        for build, r in builds.items():
+            rows.append([abi, f"{build.upper()} (step {GRID_STEPS[build]})", f"{r['viewer']:.1f}",
+                         f"{r['reference']:.1f}", f"**{r['ratio']:.3f}**"])
+    text = [_table(["ABI", "build", "viewer (fps)", "reference (fps)", "viewer / reference"], rows)]
+    compared = ", ".join(f"{abi}: " + ", ".join(f"{b.upper()} {n}" for b, n in builds.items())
+                         for abi, builds in same_calls.items())
+    text.append("")
+    text.append(f"Each program ran {seconds} s after its first frame, twice, in the order viewer, "
+                "reference, reference, viewer; a figure is the mean of the rates that Wine's "
+                "`+fps` channel printed (about one per 1.5 s), its first line (the first frame) "
+                "left out. Before that, the run traced the GL calls of each pair on a 16 × 16 "
+                "terrain: the reference made the viewer's calls with the viewer's arguments, "
+                f"identical over whole frames ({compared} calls compared).")
+    return "\n".join(text)
+
+
+def _host_section(host):
+    layer = host["call_layer"]
+    frame = host["frame_routine"]
+    rows = [["glVertex3f through the call layer / a direct pointer call",
+             f"**{layer['ratio']:.3f}**",
+             f"{layer['layer_ns']:.2f} ns against {layer['direct_ns']:.2f} ns per call"]]
+    medians = frame["median_us"]
+    for name, ratio in frame["ratios"].items():
+        detail = (f"{medians['frameRoutine']:.0f} µs against {medians[name]:.0f} µs per frame"
+                  if "frameRoutine" in medians and name in medians else "")
+        what = {"handWrittenLoop": "a hand-written frame with the scene read at run time",
+                "handWrittenFolded": "a hand-written frame with the constants folded in"}
+        rows.append([f"the frame routine (build C, 256 × 256) / {what.get(name, name)}",
+                     f"**{ratio:.3f}**", detail])
+    rows.append(["heap allocations per frame", f"{frame['allocations_per_frame']:g}", ""])
+    return _table(["measured", "ratio", "times"], rows)
+
+
+def _first_frame_section(first):
+    rows = [[abi, f"{r['viewer']:.3f}", f"{r['reference']:.3f}",
+             f"{r['viewer'] / r['reference']:.2f}"] for abi, r in first.items()]
+    return _table(["ABI", "viewer, build A (s)", "reference (s)", "viewer / reference"], rows)
+
+
+def write(results, docs):
+    """Writes performance.md and its plots into the folder docs."""
+    os.makedirs(docs, exist_ok=True)
+    load, frames = results["load"], results["frames"]
+    _plot_load(load, os.path.join(docs, PLOTS["load"]))
+    _plot_ratio(load, os.path.join(docs, PLOTS["ratio"]))
+    _plot_memory(load, os.path.join(docs, PLOTS["memory"]))
+    _plot_frames(frames, os.path.join(docs, PLOTS["frames"]))
+
+    machine = results["machine"]
+    notes = list(results.get("notes", []))
+    load_text = _load_section(load, notes)
+    sizes = ", ".join(f"{e['size']}²" for e in load["files"])
+    starts = len(next(iter(results["first_frame"].values()))["samples"]["viewer"])
+    text = f"""# Performance
+
+Measured by `scripts/bench` on {results['date']}, which writes this page and its plots.
+
+| machine | |
+|---|---|
+| processor | {machine['cpu']} |
+| cores | {machine['cores']} |
+| memory | {machine['memory_gib']} GiB |
+| system | {machine['os']} |
+| Wine | {machine['wine']} |
+| OpenGL | {machine['gl_renderer']}, {machine['gl_version']} (package {machine['mesa']}) |
+
+Absolute times vary from run to run, and more on a machine that others share: what one run
+measures side by side (the viewer against the reference, Wine against the host, the call layer
+against a direct call) holds from run to run. Read the ratios; take the seconds as this run's.
+
+## Loading a terrain
+
+![Load time against terrain size](performance-load-time.png)
+
+Terrains of {sizes} heights (generated for the run, with heights like the sample terrain's, and
+deleted after it), each read once per platform in a process of its own by `reader-bench --json`:
+the host build, and the cross-built program under Wine on both ABIs. Small files, read in
+milliseconds, are read three times and the best time kept.
+
+{load_text}
+
+![Reader time under Wine against the host](performance-load-ratio.png)
+
+## Peak memory
+
+![Peak memory against terrain size](performance-peak-memory.png)
+
+The peak resident set (host) or peak working set (Windows) of the process that read the file,
+in MiB and per height. It includes the bytes of the whole file that `reader-bench` holds for
+its loops, and the program itself.
+
+{_memory_section(load)}
+
+## Frames per second under Wine
+
+![Frame rates of the viewer and the reference](performance-frame-rates.png)
+
+Each build of the viewer on the sample terrain (256 × 256), against `frame-reference-a`, `-b`
+and `-c` (bench/frame_reference.cpp): a program that links opengl32, glu32, user32 and gdi32
+and calls them directly, with the viewer's window, pixel format, render state and frame, on the
+same terrain. Both run under Wine on an Xvfb display of the run's own, with openbox. The ratio
+is the figure that counts; build C's frame is bound by llvmpipe's rasterising.
+
+{_frames_section(frames, results['same_calls'], results['fps_seconds'])}
+
+## The call layer and the frame routine (host)
+
+`build/host/bench/call-layer-bench` and `build/host/bench/frame-bench` (the frame routine and
+the hand-written frames on empty GL functions; the medians of 5 repetitions). Under 1: the
+viewer's code is faster.
+
+{_host_section(results['host'])}
+
+## Start to first frame under Wine
+
+From the start of the process (`wine` on the program) to its first `wglSwapBuffers`, on the
+sample terrain; the median of {starts} starts of each, taking turns. It includes Wine's own
+start-up, the same for both programs; the viewer also loads and binds all seven libraries.
+
+{_first_frame_section(results['first_frame'])}
+"""
+    if notes:
+        text += "\n## Notes\n\n" + "\n".join(f"- {note}" for note in notes) + "\n"
+    with open(os.path.join(docs, "performance.md"), "w") as f:
+        f.write(text)

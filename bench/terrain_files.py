@@ -1,0 +1,82 @@
+"""Terrain files of any size for the load benchmark, written fast with numpy.
+
+The heights look like the sample terrain's: rolling hills and finer noise
+from 0 to 60, at most two decimals, trailing zeros dropped, one row to a
+line, so a file holds about 6.6 bytes per height. A 18500 x 18500 terrain
+(over 2 GiB) takes some 15 s on four processes.
+"""
+
+import multiprocessing
+
+import numpy as np
+
+MAX_CENTI = 6000  # heights in hundredths, 0 to 60
+ROWS_PER_CHUNK = 64
+
+
+def _token_table():
+    """Each height in hundredths as its text followed by ", ", padded; and the lengths."""
+    texts = []
+    for centi in range(MAX_CENTI + 1):
+        text = f"{centi / 100:.2f}".rstrip("0").rstrip(".")
+        texts.append(text.encode() + b", ")
+    width = max(len(t) for t in texts)
+    table = np.zeros((len(texts), width), dtype=np.uint8)
+    for n, text in enumerate(texts):
+        table[n, :len(text)] = np.frombuffer(text, dtype=np.uint8)
+    return table, np.array([len(t) for t in texts], dtype=np.int64)
+
+
+def _heights(rows, size, rng):
+    """Heights in hundredths for the given row numbers of a size x size grid."""
+    # Sums of products of a row term and a column term, so that only vectors
+    # go through the sines.
+    u = 2 * np.pi * np.linspace(0.0, 1.0, size)
+    v = 2 * np.pi * rows / max(size - 1, 1)
+    ridge = np.outer(np.sin(0.9 * v + 0.2 * np.pi), np.sin(1.2 * u + 0.6 * np.pi))
+    # sin(2.1 u - 1.6 v), expanded
+    waves = (np.outer(np.cos(1.6 * v), np.sin(2.1 * u)) - np.outer(np.sin(1.6 * v), np.cos(2.1 * u)))
+    noise = rng.random((len(rows), size), dtype=np.float32)
+    heights = 28.8 + 17.28 * ridge + 8.64 * waves + 18 * noise - 7.2
+    return np.clip(np.rint(heights * 100), 0, MAX_CENTI).astype(np.int64)
+
+
+def _rows_text(job):
+    """The text of rows first to last - 1 of a size x size terrain, as bytes."""
+    size, first, last, seed = job
+    table, lengths = _TABLE
+    rows = np.arange(first, last)
+    centi = _heights(rows, size, np.random.default_rng((seed, first))).ravel()
+    token_lengths = lengths[centi]
+    text = table[centi][np.arange(table.shape[1])[None, :] < token_lengths[:, None]]
+    # Each row's last ", " becomes ",\n".
+    row_ends = np.cumsum(token_lengths)[size - 1::size] - 1
+    text[row_ends] = ord("\n")
+    if last == size:
+        text = text[:-2]  # the last height: no comma
+    return text.tobytes()
+
+
+_TABLE = _token_table()
+
+
+def write_terrain(path, size, seed=1, workers=4):
+    """Writes a size x size terrain record to path and returns its size in bytes."""
+    jobs = [(size, first, min(first + ROWS_PER_CHUNK, size), seed)
+            for first in range(0, size, ROWS_PER_CHUNK)]
+    written = 0
+    with open(path, "wb") as out:
+        def put(data):
+            nonlocal written
+            out.write(data)
+            written += len(data)
+        put(f"{{{size}, {size}, 0, 0, 0, {{\n".encode())
+        if len(jobs) < 8:
+            for job in jobs:
+                put(_rows_text(job))
+        else:
+            with multiprocessing.get_context("fork").Pool(workers) as pool:
+                for data in pool.imap(_rows_text, jobs):
+                    put(data)
+        put(b"\n}}\n")
+    return written
