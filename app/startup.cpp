@@ -27,7 +27,7 @@ constexpr const char* WINDOW_TITLE = "Korvo Engine (Esc to quit)";
 // opened gives the fatal report on the first read, a record the renderer
 // can't draw safely gives a box.
 void loadTerrain(int gridStep) {
-  scene.terrainFile = std::fopen(TERRAIN_FILE_NAME, "r");
+  scene.terrainFile = std::fopen(TERRAIN_FILE_NAME, "rb");  // the reader applies text mode's rules
   ReadResult read = readValue(scene.terrainFile);
   const std::string problem = checkTerrain(read, gridStep);
   if (!problem.empty()) {

@@ -1,16 +1,16 @@
 // The value reader: rules V (value), L (list), S (string), C (character) and
-// N (number) of the terrain file's notation. The file is read in large
-// blocks; lists are parsed with an explicit stack of open lists, so nesting
-// is limited by memory alone; numbers follow the notation's own arithmetic
-// (digit by digit in double precision), not the C library's conversion.
+// N (number) of the terrain file's notation. The file is read in blocks;
+// lists are parsed with an explicit stack of open lists, built in place in
+// the value, so nesting is limited by memory alone; numbers follow the
+// notation's own arithmetic (digit by digit in double precision), not the C
+// library's conversion.
 #include "terrain_reader.h"
 
 #include <array>
 #include <cfloat>
-#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
-#include <vector>
 
 #include "powers_of_ten.h"
 #include "process.h"
@@ -26,6 +26,14 @@ constexpr std::string_view EXPECTED_CLOSING_QUOTE = "a closing quote";
 constexpr std::string_view EXPECTED_ESCAPE = "an escape letter (n, t, r, ', \" or \\)";
 constexpr std::string_view EXPECTED_CHARACTER = "a character";
 constexpr std::string_view EXPECTED_CLOSING_APOSTROPHE = "a closing single quote";
+
+constexpr unsigned char CTRL_Z = 0x1A;
+
+// The status of a read that ran out of memory: what was built is freed,
+// then the program ends with the fatal report, which needs memory of its own.
+constexpr int READ_NO_MEMORY = 2;
+
+[[noreturn]] void outOfMemory() { fatalError("not enough memory to hold the terrain"); }
 
 // Rounds to double precision where the processor computes in a wider
 // format (the x87 of 32-bit x86), so every step of a number's arithmetic
@@ -56,19 +64,11 @@ constexpr auto FRACTION_QUOTIENTS = [] {
 }();
 
 // The value of a hexadecimal digit "0"-"9", "A"-"F"; -1 for anything else.
-constexpr auto HEX_DIGITS = [] {
-  std::array<signed char, 256> table{};
-  for (auto& entry : table) {
-    entry = -1;
-  }
-  for (int c = '0'; c <= '9'; ++c) {
-    table[static_cast<std::size_t>(c)] = static_cast<signed char>(c - '0');
-  }
-  for (int c = 'A'; c <= 'F'; ++c) {
-    table[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'A' + 10);
-  }
-  return table;
-}();
+int hexDigit(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 // The code that an escape stands for; -1 for a character not in the table.
 int escapedCode(int c) {
@@ -83,46 +83,98 @@ int escapedCode(int c) {
   }
 }
 
-bool isDigit(int c) { return static_cast<unsigned>(c - '0') < 10; }
+inline bool isDigit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 
 bool isNumberStart(int c) { return isDigit(c) || c == '-' || c == '+' || c == '.' || c == '#'; }
+
+#ifdef _WIN32
+std::int64_t tellPosition(std::FILE* file) { return _ftelli64(file); }
+void seekPosition(std::FILE* file, std::int64_t position) { _fseeki64(file, position, SEEK_SET); }
+#else
+std::int64_t tellPosition(std::FILE* file) { return ftello(file); }
+void seekPosition(std::FILE* file, std::int64_t position) {
+  fseeko(file, static_cast<off_t>(position), SEEK_SET);
+}
+#endif
 
 // The file as a stream of characters, read a block at a time. `next` points
 // at the look-ahead while it is below `end`; at `end` (where a zero byte
 // stands guard, so digit and blank loops need no bounds test) the next block
-// is due, or the file has ended.
+// is due, or the file has ended. A CR that ends a block waits for the next
+// one, so that a CR LF pair is always seen whole.
 struct Input {
   std::FILE* file = nullptr;
   std::size_t blockSize = 0;
-  unsigned char* buffer = nullptr;
+  unsigned char* buffer = nullptr;  // a waiting CR, the block, the guard
   const unsigned char* next = nullptr;
   const unsigned char* end = nullptr;
-  long blockStart = -1;          // the file position where the current block began
+  std::int64_t start = -1;       // the file position where reading began; -1: none
   std::int64_t blockIndex = 0;   // the stream index of buffer[0]
-  bool atEnd = false;
+  bool atEnd = false;            // the file has ended, or a Ctrl-Z ended it
+  bool carriedReturn = false;    // a CR ended the last block
+  const unsigned char* counted = nullptr;  // lines are counted up to here
   std::int64_t line = 1;
   std::int64_t lineStart = 0;    // the stream index of the current line's first character
 };
 
-// Reads the next block; false at the end of the file.
-bool refill(Input& in) {
-  if (in.atEnd) {
-    return false;
-  }
-  in.blockIndex += in.end - in.buffer;
-  in.blockStart = std::ftell(in.file);
-  std::size_t length = std::fread(in.buffer, 1, in.blockSize, in.file);
-  in.buffer[length] = 0;
-  in.next = in.buffer;
-  in.end = in.buffer + length;
-  in.atEnd = length == 0;
-  return !in.atEnd;
+std::int64_t streamIndex(const Input& in, const unsigned char* p) {
+  return in.blockIndex + (p - in.buffer);
 }
 
-// The look-ahead: the current character, or -1 at the end of the file.
+// Counts the line ends of the current block up to `upTo`. The one place
+// where lines are counted: when a block is left, and at a failure.
+void countLines(Input& in, const unsigned char* upTo) {
+  const unsigned char* p = in.counted;
+  while (p < upTo) {
+    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(upTo - p));
+    if (found == nullptr) break;
+    p = static_cast<const unsigned char*>(found) + 1;
+    ++in.line;
+    in.lineStart = streamIndex(in, p);
+  }
+  in.counted = upTo;
+}
+
+// Reads the next block; false at the end of the file.
+bool refill(Input& in) {
+  while (!in.atEnd) {
+    countLines(in, in.end);
+    in.blockIndex = streamIndex(in, in.end);
+    std::size_t length = 0;
+    if (in.carriedReturn) {
+      in.buffer[length++] = '\r';
+      in.carriedReturn = false;
+    }
+    const std::size_t got = std::fread(in.buffer + length, 1, in.blockSize, in.file);
+    in.atEnd = got < in.blockSize;
+    if (const void* ctrlZ = std::memchr(in.buffer + length, CTRL_Z, got)) {
+      in.atEnd = true;
+      length = static_cast<std::size_t>(static_cast<const unsigned char*>(ctrlZ) - in.buffer);
+    } else {
+      length += got;
+    }
+    if (!in.atEnd && in.buffer[length - 1] == '\r') {
+      in.carriedReturn = true;
+      --length;
+    }
+    in.buffer[length] = 0;
+    in.next = in.counted = in.buffer;
+    in.end = in.buffer + length;
+    if (length > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The look-ahead: the current character, or -1 at the end of the file. The
+// CR of a CR LF pair is passed over: the pair is one line feed.
 inline int peek(Input& in) {
   if (in.next == in.end && !refill(in)) {
     return -1;
+  }
+  if (*in.next == '\r' && in.next[1] == '\n') {
+    ++in.next;
   }
   return *in.next;
 }
@@ -130,23 +182,12 @@ inline int peek(Input& in) {
 // Moves past the look-ahead (precondition: peek() was not -1).
 inline void fetch(Input& in) { ++in.next; }
 
-std::int64_t streamIndex(const Input& in) { return in.blockIndex + (in.next - in.buffer); }
-
 // Skips blanks (space, tab, line feed, carriage return); returns the look-ahead.
 inline int skipBlanks(Input& in) {
   for (;;) {
     const unsigned char* p = in.next;
-    for (;;) {
-      unsigned char c = *p;
-      if (c == ' ' || c == '\t' || c == '\r') {
-        ++p;
-      } else if (c == '\n') {
-        ++p;
-        ++in.line;
-        in.lineStart = in.blockIndex + (p - in.buffer);
-      } else {
-        break;
-      }
+    while (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r') {
+      ++p;
     }
     in.next = p;
     if (p != in.end) {
@@ -158,23 +199,28 @@ inline int skipBlanks(Input& in) {
   }
 }
 
-// Reads decimal digits into m (m = m × 10 + digit); returns how many.
-inline std::int64_t readIntegerDigits(Input& in, double& m) {
+// Reads decimal digits into m, which is 0 (m = m × 10 + digit); returns how
+// many. Up to 15 digits the products are exact, so they are summed as an
+// integer and converted once.
+inline std::int64_t readDecimalDigits(Input& in, double& m) {
   std::int64_t count = 0;
+  const unsigned char* p = in.next;
+  std::uint64_t exact = 0;
+  for (unsigned digit = *p - 48u; digit < 10 && p - in.next < 15; digit = *++p - 48u) {
+    exact = exact * 10 + digit;
+  }
+  double value = static_cast<double>(exact);
   for (;;) {
-    const unsigned char* p = in.next;
-    double value = m;
-    for (unsigned digit = *p - static_cast<unsigned>('0'); digit < 10;
-         digit = *p - static_cast<unsigned>('0')) {
+    for (unsigned digit = *p - 48u; digit < 10; digit = *++p - 48u) {
       value = toDouble(toDouble(value * 10) + digit);
-      ++p;
     }
-    m = value;
     count += p - in.next;
     in.next = p;
     if (p != in.end || !refill(in)) {
+      m = value;
       return count;
     }
+    p = in.next;
   }
 }
 
@@ -185,19 +231,14 @@ inline std::int64_t readFractionDigits(Input& in, double& m) {
   double d = 1e22;  // d of the last tabulated digit
   for (;;) {
     const unsigned char* p = in.next;
-    double value = m;
-    for (unsigned digit = *p - static_cast<unsigned>('0'); digit < 10;
-         digit = *p - static_cast<unsigned>('0')) {
+    for (unsigned digit = *p - 48u; digit < 10; digit = *++p - 48u, ++count) {
       if (count < TABULATED_FRACTION_DIGITS) {
-        value = toDouble(value + FRACTION_QUOTIENTS[static_cast<std::size_t>(count)][digit]);
+        m = toDouble(m + FRACTION_QUOTIENTS[static_cast<std::size_t>(count)][digit]);
       } else {
         d = toDouble(d * 10);
-        value = toDouble(value + toDouble(digit / d));
+        m = toDouble(m + toDouble(digit / d));
       }
-      ++count;
-      ++p;
     }
-    m = value;
     in.next = p;
     if (p != in.end || !refill(in)) {
       return count;
@@ -222,34 +263,32 @@ double scaleByPowerOfTen(double m, double e) {
   return m;
 }
 
-// Rule N; the look-ahead is a digit or one of "-+.#".
-inline bool readNumber(Input& in, double& number, std::string_view& expected) {
-  double sign = 1;
-  int c = peek(in);
-  if (c == '-') {
-    sign = -1;
-    fetch(in);
-  } else if (c == '+') {
+// A sign character, if there is one: -1 for "-", else 1.
+double readSign(Input& in) {
+  const int c = peek(in);
+  if (c == '-' || c == '+') {
     fetch(in);
   }
+  return c == '-' ? -1 : 1;
+}
+
+// Rule N; the look-ahead is a digit or one of "-+.#".
+inline bool readNumber(Input& in, double& number, std::string_view& expected) {
+  const double sign = readSign(in);
   double m = 0;
-  c = peek(in);
-  if (c == '#') {
+  if (peek(in) == '#') {
     fetch(in);
     bool anyDigit = false;
-    for (c = peek(in); c >= 0 && HEX_DIGITS[static_cast<std::size_t>(c)] >= 0; c = peek(in)) {
-      m = toDouble(toDouble(m * 16) + HEX_DIGITS[static_cast<std::size_t>(c)]);
+    for (int digit = hexDigit(peek(in)); digit >= 0; digit = hexDigit(peek(in))) {
+      m = toDouble(toDouble(m * 16) + digit);
       anyDigit = true;
       fetch(in);
     }
-    if (!anyDigit) {
-      expected = EXPECTED_HEX_DIGIT;
-      return false;
-    }
+    expected = EXPECTED_HEX_DIGIT;
     number = toDouble(sign * m);
-    return true;
+    return anyDigit;
   }
-  std::int64_t digits = readIntegerDigits(in, m);
+  std::int64_t digits = readDecimalDigits(in, m);
   if (peek(in) == '.') {
     fetch(in);
     digits += readFractionDigits(in, m);
@@ -259,158 +298,94 @@ inline bool readNumber(Input& in, double& number, std::string_view& expected) {
     return false;
   }
   m = toDouble(sign * m);
-  c = peek(in);
+  const int c = peek(in);
   if (c == 'e' || c == 'E') {
     fetch(in);
-    double exponentSign = 1;
-    c = peek(in);
-    if (c == '-') {
-      exponentSign = -1;
-      fetch(in);
-    } else if (c == '+') {
-      fetch(in);
-    }
+    const double exponentSign = readSign(in);
     if (!isDigit(peek(in))) {
       expected = EXPECTED_EXPONENT_DIGIT;
       return false;
     }
     double e = 0;
-    readIntegerDigits(in, e);
+    readDecimalDigits(in, e);
     m = scaleByPowerOfTen(m, toDouble(exponentSign * e));
   }
   number = m;
   return true;
 }
 
-// The fast path of rule N for what a terrain is made of: an optional minus
-// sign, at most 15 integer digits, at most 22 fraction digits, no exponent,
-// within the block. Up to 15 digits m = m × 10 + digit is exact, so the
-// integer part is accumulated as an integer and converted once; the
-// fraction is added digit by digit as rule N does. Returns the character
-// after the number, or nullptr, having decided nothing, for anything else
-// (rule N then reads it). The zero byte at `end` stops every loop.
-inline const unsigned char* readShortNumber(const unsigned char* p, const unsigned char* end,
-                                            double& number) {
-  const bool negative = *p == '-';
-  p += negative;
-  const unsigned char* const integerStart = p;
-  std::uint64_t integer = 0;
-  for (unsigned digit = *p - static_cast<unsigned>('0'); digit < 10;
-       digit = *p - static_cast<unsigned>('0')) {
-    integer = integer * 10 + digit;
-    ++p;
-  }
-  const std::ptrdiff_t integerDigits = p - integerStart;
-  if (integerDigits > 15) {
-    return nullptr;
-  }
-  double m = static_cast<double>(integer);
-  std::ptrdiff_t fractionDigits = 0;
-  if (*p == '.') {
-    const unsigned char* const fractionStart = ++p;
-    for (unsigned digit = *p - static_cast<unsigned>('0'); digit < 10;
-         digit = *p - static_cast<unsigned>('0')) {
-      if (p - fractionStart == TABULATED_FRACTION_DIGITS) {
-        return nullptr;
-      }
-      m = toDouble(m + FRACTION_QUOTIENTS[static_cast<std::size_t>(p - fractionStart)][digit]);
-      ++p;
-    }
-    fractionDigits = p - fractionStart;
-  }
-  if (p == end || integerDigits + fractionDigits == 0 || *p == 'e' || *p == 'E') {
-    return nullptr;
-  }
-  number = negative ? -m : m;
-  return p;
-}
-
-// Rule N, through the fast path where it applies.
-inline bool readAnyNumber(Input& in, double& number, std::string_view& expected) {
-  if (const unsigned char* after = readShortNumber(in.next, in.end, number)) {
-    in.next = after;
-    return true;
-  }
-  return readNumber(in, number, expected);
-}
-
-// The hot loop of a terrain: after a number of a number list, as long as a
-// comma, blanks and a short number follow within the block, the number is
-// appended. Stops before the first separator that it leaves to rule L.
-inline void readShortNumbersInBlock(Input& in, TextValue& list) {
+// The fast path of a terrain's heights. Within the block, after a number of
+// a number list: while a comma, blanks and a short number follow (a minus
+// sign at most, up to 15 integer digits, up to 22 fraction digits, no
+// exponent), the number is appended, with the same arithmetic as rule N.
+// Stops just past the last number taken, leaving whatever else follows to
+// the general path; false when memory ran out.
+inline bool readNumberRun(Input& in, OpenList& list) {
   const unsigned char* p = in.next;
-  const unsigned char* const end = in.end;
-  std::size_t room = 0;
-  double* space = list.appendSpace(room);
-  std::size_t appended = 0;
-  while (*p == ',') {
-    const unsigned char* q = p + 1;
-    std::int64_t lines = 0;
-    const unsigned char* lineStart = nullptr;
-    for (;; ++q) {
-      const unsigned char c = *q;
-      if (c == ' ') {
-        continue;
-      }
-      if (c == '\n') {
-        ++lines;
-        lineStart = q + 1;
-      } else if (c != '\t' && c != '\r') {
-        break;
-      }
+  for (;;) {
+    const unsigned char* q = p;
+    while (*q == ' ') ++q;
+    if (*q != ',') break;
+    do ++q; while (*q == ' ' || *q == '\n' || *q == '\t' || *q == '\r');
+    const bool negative = *q == '-';
+    q += negative;
+    const unsigned char* const integerStart = q;
+    std::uint64_t integer = 0;
+    for (unsigned digit = *q - 48u; digit < 10; digit = *++q - 48u) {
+      integer = integer * 10 + digit;
     }
-    double number = 0;
-    const unsigned char* const after = readShortNumber(q, end, number);
-    if (after == nullptr) {
+    const std::ptrdiff_t integerDigits = q - integerStart;
+    std::ptrdiff_t digits = integerDigits;
+    double m = static_cast<double>(integer);
+    if (*q == '.') {
+      const unsigned char* const fractionStart = ++q;
+      for (unsigned digit = *q - 48u; digit < 10 && q - fractionStart < TABULATED_FRACTION_DIGITS;
+           digit = *++q - 48u) {
+        m = toDouble(m + FRACTION_QUOTIENTS[static_cast<std::size_t>(q - fractionStart)][digit]);
+      }
+      digits += q - fractionStart;
+    }
+    if (digits == 0 || integerDigits > 15 || isDigit(*q) || *q == 'e' || *q == 'E' || q == in.end) {
       break;
     }
-    if (lines > 0) {
-      in.line += lines;
-      in.lineStart = in.blockIndex + (lineStart - in.buffer);
+    if (!list.append(negative ? -m : m)) {
+      return false;
     }
-    if (appended == room) {
-      list.commitAppended(appended);
-      space = list.appendSpace(room);
-      appended = 0;
-    }
-    space[appended++] = number;
-    p = after;
+    p = q;
   }
-  list.commitAppended(appended);
   in.next = p;
+  return true;
 }
 
-// Reads the character after a backslash; its code, or -1 when it is not in
-// the escape table.
+// The character after a backslash, as the code that the escape table gives;
+// -1 when it is not in the table.
 int readEscape(Input& in) {
   fetch(in);
-  int code = escapedCode(peek(in));
-  return code;
+  return escapedCode(peek(in));
 }
 
 // Rule S; the look-ahead is the opening double quote.
-bool readString(Input& in, TextValue& codes, std::string_view& expected) {
-  codes = TextValue::list();
+int readString(Input& in, TextValue& codes, std::string_view& expected) {
+  OpenList list = OpenList::start(codes.root());
   for (;;) {
     fetch(in);
     int c = peek(in);
     if (c == -1 || c == '\n') {
       expected = EXPECTED_CLOSING_QUOTE;
-      return false;
+      return READ_FAIL;
     }
     if (c == '"') {
       fetch(in);
-      codes.shrinkToFit();
-      return true;
+      list.close();
+      return READ_OK;
     }
-    if (c == '\\') {
-      c = readEscape(in);
-      if (c < 0) {
-        expected = EXPECTED_ESCAPE;
-        return false;
-      }
+    if (c == '\\' && (c = readEscape(in)) < 0) {
+      expected = EXPECTED_ESCAPE;
+      return READ_FAIL;
     }
-    codes.append(static_cast<double>(c));
+    if (!list.append(c)) {
+      return READ_NO_MEMORY;
+    }
   }
 }
 
@@ -419,17 +394,13 @@ bool readCharacter(Input& in, double& code, std::string_view& expected) {
   fetch(in);
   int c = peek(in);
   if (c == '\\') {
-    c = readEscape(in);
-    if (c < 0) {
+    if ((c = readEscape(in)) < 0) {
       expected = EXPECTED_ESCAPE;
       return false;
     }
   } else if (c == '\'' || c == -1) {
     expected = EXPECTED_CHARACTER;
     return false;
-  } else if (c == '\n') {
-    ++in.line;
-    in.lineStart = streamIndex(in) + 1;
   }
   fetch(in);
   if (peek(in) != '\'') {
@@ -441,63 +412,61 @@ bool readCharacter(Input& in, double& code, std::string_view& expected) {
   return true;
 }
 
-enum class AfterElement { NEXT, CLOSED, FAILED };
-
-// Rule L steps 4 to 7: after an element, a comma (fetched: another element
-// follows) or the closing brace (fetched: the list is complete).
-inline AfterElement readSeparator(Input& in) {
-  int c = skipBlanks(in);
-  if (c == ',') {
-    fetch(in);
-    return AfterElement::NEXT;
+// Whether the bytes at the look-ahead are a UTF-8 byte-order mark. Past the
+// block they are read ahead, where the file can be positioned again.
+bool atByteOrderMark(Input& in) {
+  unsigned char bytes[3] = {0, 0, 0};
+  std::size_t have = static_cast<std::size_t>(in.end - in.next);
+  std::memcpy(bytes, in.next, have < 3 ? have : 3);
+  if (have < 3 && in.start >= 0 && !in.atEnd && !in.carriedReturn) {
+    static_cast<void>(std::fread(bytes + have, 1, 3 - have, in.file));
   }
-  if (c == '}') {
-    fetch(in);
-    return AfterElement::CLOSED;
-  }
-  return AfterElement::FAILED;
+  return bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
 }
 
-// The hot path of a terrain: numbers appended straight to the innermost
-// number list for as long as they follow one another.
-inline AfterElement readNumberRun(Input& in, TextValue& list, double number,
-                                  std::string_view& expected) {
-  for (;;) {
-    list.append(number);
-    readShortNumbersInBlock(in, list);
-    AfterElement after = readSeparator(in);
-    if (after != AfterElement::NEXT) {
-      if (after == AfterElement::FAILED) {
-        expected = EXPECTED_SEPARATOR;
+// Leaves the file just past the look-ahead: repositioned there, or, where it
+// can't be positioned (and is read a character at a time), given back the
+// one character read beyond it.
+void leaveFileAfterLookAhead(Input& in) {
+  const unsigned char* past = in.next < in.end ? in.next + 1 : in.end;
+  if (in.start >= 0) {
+    seekPosition(in.file, in.start + streamIndex(in, past));
+  } else if (in.carriedReturn) {
+    std::ungetc('\r', in.file);
+  } else if (past < in.end) {
+    std::ungetc(*past, in.file);
+  }
+}
+
+// The lists being read, the innermost last: each an OpenList of a node in
+// place in the value.
+struct OpenLists {
+  OpenList* lists = nullptr;
+  std::size_t count = 0;
+  std::size_t room = 0;
+
+  OpenLists() = default;
+  OpenLists(const OpenLists&) = delete;
+  OpenLists& operator=(const OpenLists&) = delete;
+  ~OpenLists() { std::free(lists); }
+
+  bool push(OpenList list) {
+    if (count == room) {
+      const std::size_t grown = room == 0 ? 16 : room * 2;
+      void* block = grown <= static_cast<std::size_t>(-1) / sizeof(OpenList)
+                        ? std::realloc(lists, grown * sizeof(OpenList))
+                        : nullptr;
+      if (block == nullptr) {
+        return false;
       }
-      return after;
+      lists = static_cast<OpenList*>(block);
+      room = grown;
     }
-    if (!isNumberStart(skipBlanks(in))) {
-      return AfterElement::NEXT;
-    }
-    if (!readAnyNumber(in, number, expected)) {
-      return AfterElement::FAILED;
-    }
+    lists[count++] = list;
+    return true;
   }
-}
-
-// Leaves the file just past the look-ahead: the block is read again from its
-// start up to there, since a text-mode file can only be repositioned to a
-// place that ftell reported.
-void positionPastLookAhead(Input& in) {
-  if (in.next == in.end) {
-    return;  // at the end of the file
-  }
-  const unsigned char* past = in.next + 1;
-  if (past == in.end || in.blockStart < 0) {
-    return;
-  }
-  if (std::fseek(in.file, in.blockStart, SEEK_SET) == 0) {
-    std::size_t consumed = static_cast<std::size_t>(past - in.buffer);
-    std::size_t reread = std::fread(in.buffer, 1, consumed, in.file);
-    static_cast<void>(reread);
-  }
-}
+  OpenList& innermost() { return lists[count - 1]; }
+};
 
 struct Buffer {
   unsigned char* bytes;
@@ -507,6 +476,86 @@ struct Buffer {
   Buffer& operator=(const Buffer&) = delete;
 };
 
+// The read itself; the value is built in place in `value`.
+int readInto(Input& in, TextValue& value, std::string_view& expected) {
+  OpenLists open;
+  // A complete element: the whole value, or the next of the innermost list.
+  const auto place = [&](TextValue&& element) {
+    if (open.count == 0) {
+      value = std::move(element);
+      return true;
+    }
+    return open.innermost().append(std::move(element));
+  };
+  for (;;) {
+    // Rule V: a value begins here.
+    int c = skipBlanks(in);
+    double number = 0;
+    if (c == '{') {
+      fetch(in);
+      ValueNode* node = open.count == 0 ? &value.root() : open.innermost().appendList();
+      if (node == nullptr) {
+        return READ_NO_MEMORY;
+      }
+      const OpenList list = OpenList::start(*node);
+      if (skipBlanks(in) != '}') {
+        if (!open.push(list)) {
+          return READ_NO_MEMORY;
+        }
+        continue;
+      }
+      fetch(in);
+    } else if (isNumberStart(c)) {
+      if (!readNumber(in, number, expected)) {
+        return READ_FAIL;
+      }
+      if (!place(TextValue(number)) ||
+          (open.count > 0 && open.innermost().node->kind == ValueNode::Kind::NUMBER_LIST &&
+           !readNumberRun(in, open.innermost()))) {
+        return READ_NO_MEMORY;
+      }
+    } else if (c == '"') {
+      TextValue codes;
+      const int status = readString(in, codes, expected);
+      if (status != READ_OK) {
+        return status;
+      }
+      if (!place(std::move(codes))) {
+        return READ_NO_MEMORY;
+      }
+    } else if (c == '\'') {
+      if (!readCharacter(in, number, expected)) {
+        return READ_FAIL;
+      }
+      if (!place(TextValue(number))) {
+        return READ_NO_MEMORY;
+      }
+    } else {
+      expected = EXPECTED_VALUE;
+      return c == -1 ? READ_EOF : READ_FAIL;
+    }
+
+    // The value is complete: a comma asks for the next element of the
+    // innermost list, each closing brace closes one.
+    for (;;) {
+      if (open.count == 0) {
+        return READ_OK;
+      }
+      c = skipBlanks(in);
+      if (c != ',' && c != '}') {
+        expected = EXPECTED_SEPARATOR;
+        return READ_FAIL;
+      }
+      fetch(in);
+      if (c == ',') {
+        break;
+      }
+      open.innermost().close();
+      --open.count;
+    }
+  }
+}
+
 }  // namespace
 
 ReadResult readValue(std::FILE* file) { return readValue(file, READ_BLOCK_SIZE); }
@@ -515,107 +564,38 @@ ReadResult readValue(std::FILE* file, std::size_t blockSize) {
   if (file == nullptr) {
     fatalError("bad file number (-1)");
   }
-  if (blockSize == 0) {
-    blockSize = 1;
-  }
-  Buffer buffer(blockSize + 1);
-  if (buffer.bytes == nullptr) {
-    fatalError("not enough memory to read the terrain");
-  }
   Input in;
   in.file = file;
-  in.blockSize = blockSize;
+  in.start = tellPosition(file);
+  in.blockSize = blockSize < 1 || in.start < 0 ? 1
+                 : blockSize > LARGEST_READ_BLOCK_SIZE ? LARGEST_READ_BLOCK_SIZE
+                                                       : blockSize;
+  Buffer buffer(in.blockSize + 2);
+  if (buffer.bytes == nullptr) {
+    outOfMemory();
+  }
   in.buffer = buffer.bytes;
-  in.next = in.end = in.buffer;
+  in.next = in.end = in.counted = in.buffer;
   in.buffer[0] = 0;
 
   ReadResult result;
-  std::vector<TextValue> open;  // the lists being read, the innermost last
   TextValue value;
   std::string_view expected;
-  int status = READ_OK;
-
-  for (;;) {
-    // Rule V: a value begins here.
-    int c = skipBlanks(in);
-    if (c == '{') {
-      fetch(in);
-      if (skipBlanks(in) != '}') {
-        open.push_back(TextValue::list());
-        continue;
-      }
-      fetch(in);
-      value = TextValue::list();
-    } else if (isNumberStart(c)) {
-      double number = 0;
-      if (!readAnyNumber(in, number, expected)) {
-        status = READ_FAIL;
-        break;
-      }
-      if (!open.empty() && open.back().isNumberList()) {
-        AfterElement after = readNumberRun(in, open.back(), number, expected);
-        if (after == AfterElement::NEXT) {
-          continue;
-        }
-        if (after == AfterElement::FAILED) {
-          status = READ_FAIL;
-          break;
-        }
-        value = std::move(open.back());
-        open.pop_back();
-        value.shrinkToFit();
-      } else {
-        value = TextValue(number);
-      }
-    } else if (c == '"') {
-      if (!readString(in, value, expected)) {
-        status = READ_FAIL;
-        break;
-      }
-    } else if (c == '\'') {
-      double code = 0;
-      if (!readCharacter(in, code, expected)) {
-        status = READ_FAIL;
-        break;
-      }
-      value = TextValue(code);
-    } else {
-      status = c == -1 ? READ_EOF : READ_FAIL;
-      expected = EXPECTED_VALUE;
-      break;
-    }
-
-    // The value is complete: it closes as many lists as closing braces follow.
-    bool another = false;
-    while (!open.empty() && !another) {
-      open.back().append(std::move(value));
-      AfterElement after = readSeparator(in);
-      if (after == AfterElement::FAILED) {
-        expected = EXPECTED_SEPARATOR;
-        status = READ_FAIL;
-        break;
-      }
-      if (after == AfterElement::NEXT) {
-        another = true;
-      } else {
-        value = std::move(open.back());
-        open.pop_back();
-        value.shrinkToFit();
-      }
-    }
-    if (status != READ_OK || !another) {
-      break;
-    }
+  result.status = readInto(in, value, expected);
+  if (result.status == READ_NO_MEMORY) {
+    value = TextValue();
+    outOfMemory();
   }
-
-  result.status = status;
   result.lookAhead = peek(in);
-  if (status == READ_OK) {
+  if (result.status == READ_OK) {
     result.value = std::move(value);
   } else {
-    std::int64_t index = streamIndex(in);
-    result.failure = ReadFailure{in.line, index - in.lineStart + 1, expected};
+    countLines(in, in.next);
+    // The CR of a CR LF pair before the failure is no character of the line.
+    const bool pairedReturn = in.next > in.buffer && *in.next == '\n' && in.next[-1] == '\r';
+    result.failure = ReadFailure{in.line, streamIndex(in, in.next) - in.lineStart + 1 - pairedReturn,
+                                 expected, result.lookAhead == 0xEF && atByteOrderMark(in)};
   }
-  positionPastLookAhead(in);
+  leaveFileAfterLookAhead(in);
   return result;
 }

@@ -1,6 +1,9 @@
 // The value reader of the terrain file: reads one value in the file's
-// brace-and-comma notation from a file opened in text mode, and stops one
-// character past it (the look-ahead).
+// brace-and-comma notation and stops one character past it (the look-ahead).
+// The file is opened in binary mode; the reader applies the text-mode rules
+// of the Windows C runtime itself, the same on every platform: CR LF is one
+// line end, a lone CR is a character of its own, and a Ctrl-Z (0x1A) ends
+// the file.
 #pragma once
 
 #include <cstddef>
@@ -21,21 +24,26 @@ struct ReadFailure {
   std::int64_t line = 0;
   std::int64_t column = 0;
   std::string_view expected;
+  bool byteOrderMark = false;  // the bytes there are a UTF-8 byte-order mark (EF BB BF)
 };
 
 struct ReadResult {
   int status = READ_OK;
   TextValue value;     // the number 0 unless status is READ_OK
-  int lookAhead = -1;  // the character after the value; -1 at the end of the file
+  int lookAhead = -1;  // the character after the value (at a failure, the one found); -1 at the end
   ReadFailure failure; // set unless status is READ_OK
 };
 
-// The size of the blocks in which the file is read.
+// The size of the blocks in which the file is read, and the largest accepted.
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+constexpr std::size_t LARGEST_READ_BLOCK_SIZE = 64 * 1024 * 1024;
 
 // Reads one value from the file's current position. On return the file is
 // positioned just past the look-ahead, as if it had been read one character
-// at a time. A null file (one that could not be opened) is a fatal error.
+// at a time; a file whose position can't be taken (a pipe) is read one
+// character at a time. A null file (one that could not be opened) is a fatal
+// error, and so is running out of memory.
 ReadResult readValue(std::FILE* file);
-// The same with blocks of `blockSize` characters (at least 1).
+// The same with blocks of `blockSize` characters, taken as 1 to
+// LARGEST_READ_BLOCK_SIZE.
 ReadResult readValue(std::FILE* file, std::size_t blockSize);

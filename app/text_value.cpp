@@ -1,181 +1,175 @@
-// Storage of values: number lists as realloc-grown arrays of doubles (on
-// glibc a large realloc moves pages with mremap instead of copying, so the
-// peak stays near the final size), lists of values as arrays of TextValue,
-// and a destruction that walks nested lists with a worklist of its own.
+// Storage of values: arrays of doubles and arrays of nodes, both plain
+// records grown with realloc (on glibc a large realloc moves pages with
+// mremap instead of copying, so the peak stays near the final size), and a
+// destruction that walks nested lists through the nodes themselves.
 #include "text_value.h"
 
 #include <cstdlib>
-#include <new>
+#include <cstring>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
-#include "process.h"
+static_assert(std::is_trivially_copyable_v<ValueNode>, "nodes are moved with realloc");
+static_assert(sizeof(std::uintptr_t) <= sizeof(std::size_t), "a node's size can hold an address");
 
 namespace {
 
-// Growth of a list's array: doubling, from a small first size.
-std::size_t grownCapacity(std::size_t capacity) { return capacity < 8 ? 8 : capacity * 2; }
-
-// realloc, ending the program in the orderly way when memory runs out.
-void* reallocOrEnd(void* block, std::size_t bytes) {
-  void* grown = std::realloc(block, bytes == 0 ? 1 : bytes);
-  if (grown == nullptr) {
-    fatalError("not enough memory to hold the terrain");
+// realloc of `count` elements of `size` bytes; nullptr when memory runs out
+// or the size can't be expressed, the block then unchanged.
+void* resize(void* block, std::size_t count, std::size_t size) {
+  if (count > static_cast<std::size_t>(-1) / size) {
+    return nullptr;
   }
-  return grown;
+  return std::realloc(block, count == 0 ? 1 : count * size);
 }
 
 }  // namespace
 
-std::size_t ValueView::size() const { return list != nullptr ? list->size() : 0; }
-
-bool ValueView::isNumberList() const { return list != nullptr && list->isNumberList(); }
-
-const double* ValueView::numbers() const { return list != nullptr ? list->numbers() : nullptr; }
+ValueView viewOf(const ValueNode& node) {
+  return node.kind == ValueNode::Kind::NUMBER ? ValueView{nullptr, node.number} : ValueView{&node, 0};
+}
 
 ValueView ValueView::element(std::size_t position) const {
-  return list != nullptr ? list->element(position) : ValueView{};
+  if (list == nullptr) {
+    return ValueView{};
+  }
+  if (list->kind == ValueNode::Kind::NUMBER_LIST) {
+    return ValueView{nullptr, list->numbers[position - 1]};
+  }
+  return viewOf(list->values[position - 1]);
 }
-
-TextValue TextValue::list() noexcept {
-  TextValue value;
-  value.kind_ = Kind::NUMBER_LIST;
-  value.numbers_ = nullptr;
-  return value;
-}
-
-TextValue::TextValue(TextValue&& other) noexcept { takeFrom(other); }
 
 TextValue& TextValue::operator=(TextValue&& other) noexcept {
   if (this != &other) {
     release();
-    takeFrom(other);
+    root_ = std::exchange(other.root_, ValueNode{});
   }
   return *this;
 }
 
-TextValue::~TextValue() { release(); }
-
-ValueView TextValue::view() const {
-  return kind_ == Kind::NUMBER ? ValueView{nullptr, number_} : ValueView{this, 0};
-}
-
-ValueView TextValue::element(std::size_t position) const {
-  if (kind_ == Kind::NUMBER_LIST) {
-    return ValueView{nullptr, numbers_[position - 1]};
-  }
-  if (kind_ == Kind::VALUE_LIST) {
-    return values_[position - 1].view();
-  }
-  return ValueView{};
-}
-
-void TextValue::appendSlow(double number) {
-  if (kind_ == Kind::NUMBER_LIST) {
-    growNumbers();
-    numbers_[size_++] = number;
-    return;
-  }
-  if (size_ == capacity_) {
-    growValues();
-  }
-  new (&values_[size_++]) TextValue(number);
-}
-
-void TextValue::append(TextValue&& element) {
-  if (element.kind_ == Kind::NUMBER) {
-    append(element.number_);
-    return;
-  }
-  if (kind_ == Kind::NUMBER_LIST) {
-    toValueList();
-  }
-  if (size_ == capacity_) {
-    growValues();
-  }
-  new (&values_[size_++]) TextValue(std::move(element));
-}
-
-void TextValue::shrinkToFit() {
-  if (kind_ == Kind::NUMBER_LIST && size_ < capacity_) {
-    numbers_ = static_cast<double*>(reallocOrEnd(numbers_, size_ * sizeof(double)));
-    capacity_ = size_;
-  }
-}
-
-void TextValue::growNumbers() {
-  std::size_t capacity = grownCapacity(capacity_);
-  numbers_ = static_cast<double*>(reallocOrEnd(numbers_, capacity * sizeof(double)));
-  capacity_ = capacity;
-}
-
-// A TextValue owns nothing but plain pointers, and a moved-from one owns
-// nothing at all, so an array of them can be moved to a new block bytewise.
-void TextValue::growValues() {
-  std::size_t capacity = grownCapacity(capacity_);
-  values_ = static_cast<TextValue*>(reallocOrEnd(static_cast<void*>(values_),
-                                                 capacity * sizeof(TextValue)));
-  capacity_ = capacity;
-}
-
-void TextValue::toValueList() {
-  double* numbers = numbers_;
-  std::size_t count = size_;
-  std::size_t capacity = grownCapacity(count);
-  values_ = static_cast<TextValue*>(reallocOrEnd(nullptr, capacity * sizeof(TextValue)));
-  for (std::size_t k = 0; k < count; ++k) {
-    new (&values_[k]) TextValue(numbers[k]);
-  }
-  std::free(numbers);
-  kind_ = Kind::VALUE_LIST;
-  capacity_ = capacity;
-}
-
-void TextValue::takeFrom(TextValue& other) noexcept {
-  kind_ = other.kind_;
-  size_ = other.size_;
-  capacity_ = other.capacity_;
-  switch (kind_) {
-    case Kind::NUMBER: number_ = other.number_; break;
-    case Kind::NUMBER_LIST: numbers_ = other.numbers_; break;
-    case Kind::VALUE_LIST: values_ = other.values_; break;
-  }
-  other.kind_ = Kind::NUMBER;
-  other.number_ = 0;
-  other.size_ = 0;
-  other.capacity_ = 0;
-}
-
-// Frees this value's storage and that of everything nested in it. Each array
-// of values is emptied into the worklist before it is freed, so no
-// destructor ever runs on a value that still owns anything: the depth of the
-// C++ call stack stays constant whatever the nesting.
+// Frees every array of the tree, depth first from the last element. While
+// the elements of a list are freed, its own node (already counted out of its
+// parent) holds the way back: the parent's array and the node whose elements
+// that array holds. So the walk needs no memory of its own.
 void TextValue::release() noexcept {
-  if (kind_ == Kind::NUMBER_LIST) {
-    std::free(numbers_);
-  } else if (kind_ == Kind::VALUE_LIST) {
-    struct Block {
-      TextValue* values;
-      std::size_t count;
-    };
-    std::vector<Block> pending{{values_, size_}};
-    while (!pending.empty()) {
-      Block block = pending.back();
-      pending.pop_back();
-      for (std::size_t k = 0; k < block.count; ++k) {
-        TextValue& element = block.values[k];
-        if (element.kind_ == Kind::NUMBER_LIST) {
-          std::free(element.numbers_);
-        } else if (element.kind_ == Kind::VALUE_LIST) {
-          pending.push_back({element.values_, element.size_});
+  if (root_.kind == ValueNode::Kind::NUMBER_LIST) {
+    std::free(root_.numbers);
+  } else if (root_.kind == ValueNode::Kind::VALUE_LIST) {
+    ValueNode* array = root_.values;
+    std::size_t remaining = root_.size;
+    ValueNode* owner = nullptr;  // the node whose array is `array`; nullptr for the root
+    for (;;) {
+      if (remaining == 0) {
+        std::free(array);
+        if (owner == nullptr) {
+          break;
         }
-        element.kind_ = Kind::NUMBER;
+        ValueNode* parentArray = owner->values;
+        remaining = static_cast<std::size_t>(owner - parentArray);
+        owner = reinterpret_cast<ValueNode*>(static_cast<std::uintptr_t>(owner->size));
+        array = parentArray;
+        continue;
       }
-      std::free(static_cast<void*>(block.values));
+      ValueNode& element = array[--remaining];
+      if (element.kind == ValueNode::Kind::NUMBER_LIST) {
+        std::free(element.numbers);
+      } else if (element.kind == ValueNode::Kind::VALUE_LIST) {
+        ValueNode* elements = element.values;
+        const std::size_t count = element.size;
+        element.values = array;
+        element.size = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(owner));
+        array = elements;
+        remaining = count;
+        owner = &element;
+      }
     }
   }
-  kind_ = Kind::NUMBER;
-  number_ = 0;
-  size_ = 0;
-  capacity_ = 0;
+  root_ = ValueNode{};
+}
+
+OpenList OpenList::start(ValueNode& node) {
+  node.kind = ValueNode::Kind::NUMBER_LIST;
+  node.numbers = nullptr;
+  node.size = 0;
+  return OpenList{&node, 0};
+}
+
+// Room for `wanted` elements of the list's kind.
+bool OpenList::grow(std::size_t wanted) {
+  void* grown = nullptr;
+  if (node->kind == ValueNode::Kind::NUMBER_LIST) {
+    grown = resize(node->numbers, wanted, sizeof(double));
+    if (grown != nullptr) {
+      node->numbers = static_cast<double*>(grown);
+    }
+  } else {
+    grown = resize(node->values, wanted, sizeof(ValueNode));
+    if (grown != nullptr) {
+      node->values = static_cast<ValueNode*>(grown);
+    }
+  }
+  if (grown == nullptr) {
+    return false;
+  }
+  capacity = wanted;
+  return true;
+}
+
+bool OpenList::appendSlow(double number) {
+  if (node->kind == ValueNode::Kind::NUMBER_LIST) {
+    if (!grow(capacity == 0 ? 1 : capacity * 2)) {
+      return false;
+    }
+    node->numbers[node->size++] = number;
+    return true;
+  }
+  TextValue element(number);
+  return append(std::move(element));
+}
+
+// A number list becomes a list of nodes with room for its numbers and one
+// more element.
+bool OpenList::toValueList() {
+  const std::size_t count = node->size;
+  ValueNode* values = static_cast<ValueNode*>(resize(nullptr, count + 1, sizeof(ValueNode)));
+  if (values == nullptr) {
+    return false;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    values[k] = ValueNode{{node->numbers[k]}, 0, ValueNode::Kind::NUMBER};
+  }
+  std::free(node->numbers);
+  node->values = values;
+  node->kind = ValueNode::Kind::VALUE_LIST;
+  capacity = count + 1;
+  return true;
+}
+
+bool OpenList::append(TextValue&& element) {
+  if (element.isNumber() && node->kind == ValueNode::Kind::NUMBER_LIST) {
+    return append(element.number());
+  }
+  if (node->kind == ValueNode::Kind::NUMBER_LIST && !toValueList()) {
+    return false;
+  }
+  if (node->size == capacity && !grow(capacity == 0 ? 1 : capacity * 2)) {
+    return false;
+  }
+  node->values[node->size++] = std::exchange(element.root(), ValueNode{});
+  return true;
+}
+
+ValueNode* OpenList::appendList() {
+  TextValue empty;
+  OpenList::start(empty.root());
+  if (!append(std::move(empty))) {
+    return nullptr;
+  }
+  return &node->values[node->size - 1];
+}
+
+void OpenList::close() {
+  if (node->size < capacity && node->size > 0) {
+    grow(node->size);  // a failed shrink keeps the larger array
+  }
 }

@@ -1,20 +1,32 @@
 // A value of the terrain file's notation: a number (double precision) or a
 // list of values numbered from 1. A list whose elements are all numbers is
-// held as one contiguous array of doubles, grown with realloc, so that a
-// terrain of N heights costs about 8·N bytes; a list holding any list holds
-// its elements as values. Values are move-only, and destroying one never
-// recurses, however deeply it is nested.
+// held as one contiguous array of doubles, so that a terrain of N heights
+// costs about 8·N bytes; a list holding any list holds its elements as
+// nodes. Nodes are plain records, moved with realloc like the doubles; one
+// TextValue owns a whole tree of them and frees it without recursion and
+// without allocating, however deeply it is nested.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-class TextValue;
+// One value inside a tree: a number, or a list with its element count. The
+// room of a list's array is known only to whoever builds it (OpenList).
+struct ValueNode {
+  enum class Kind : std::uint8_t { NUMBER, NUMBER_LIST, VALUE_LIST };
+  union {
+    double number;
+    double* numbers;    // NUMBER_LIST: malloc'd, size doubles (nullptr when empty)
+    ValueNode* values;  // VALUE_LIST: malloc'd, size nodes
+  };
+  std::size_t size;
+  Kind kind;
+};
 
-// A read-only look at one value: the number itself when it is a number (an
-// element of a number list has no TextValue of its own), else the list.
+// A read-only look at one value: the number itself when it is a number, else
+// the list's node.
 struct ValueView {
-  const TextValue* list = nullptr;  // nullptr: the value is the number below
+  const ValueNode* list = nullptr;  // nullptr: the value is the number below
   double numberValue = 0;
 
   bool isNumber() const { return list == nullptr; }
@@ -22,77 +34,74 @@ struct ValueView {
   // The number; 0 for a list.
   double number() const { return numberValue; }
   // The element count; 0 for a number.
-  std::size_t size() const;
+  std::size_t size() const { return list != nullptr ? list->size : 0; }
   // A list whose elements are all numbers, the empty list included.
-  bool isNumberList() const;
+  bool isNumberList() const { return list != nullptr && list->kind == ValueNode::Kind::NUMBER_LIST; }
   // The elements of a number list, contiguous; nullptr otherwise.
-  const double* numbers() const;
+  const double* numbers() const { return isNumberList() ? list->numbers : nullptr; }
   // Element `position`, numbered from 1 (precondition: 1 <= position <= size()).
   ValueView element(std::size_t position) const;
 };
 
+ValueView viewOf(const ValueNode& node);
+
+// The owner of one value and everything nested in it. Move-only.
 class TextValue {
  public:
   // The number 0.
   TextValue() noexcept = default;
-  explicit TextValue(double number) noexcept : number_(number) {}
-  // An empty list.
-  static TextValue list() noexcept;
-
-  TextValue(TextValue&& other) noexcept;
+  explicit TextValue(double number) noexcept { root_.number = number; }
+  TextValue(TextValue&& other) noexcept : root_(other.root_) { other.root_ = ValueNode{}; }
   TextValue& operator=(TextValue&& other) noexcept;
   TextValue(const TextValue&) = delete;
   TextValue& operator=(const TextValue&) = delete;
-  ~TextValue();
+  ~TextValue() { release(); }
 
-  bool isNumber() const { return kind_ == Kind::NUMBER; }
-  bool isList() const { return kind_ != Kind::NUMBER; }
-  double number() const { return kind_ == Kind::NUMBER ? number_ : 0; }
-  std::size_t size() const { return kind_ == Kind::NUMBER ? 0 : size_; }
-  bool isNumberList() const { return kind_ == Kind::NUMBER_LIST; }
-  const double* numbers() const { return kind_ == Kind::NUMBER_LIST ? numbers_ : nullptr; }
-  ValueView element(std::size_t position) const;
-  ValueView view() const;
+  bool isNumber() const { return root_.kind == ValueNode::Kind::NUMBER; }
+  bool isList() const { return !isNumber(); }
+  double number() const { return view().number(); }
+  std::size_t size() const { return view().size(); }
+  bool isNumberList() const { return view().isNumberList(); }
+  const double* numbers() const { return view().numbers(); }
+  ValueView element(std::size_t position) const { return view().element(position); }
+  ValueView view() const { return viewOf(root_); }
 
-  // Appends to a list (precondition: isList()). A list element turns a number
-  // list into a list of values.
-  void append(double number) {
-    if (kind_ == Kind::NUMBER_LIST && size_ < capacity_) {
-      numbers_[size_++] = number;
-    } else {
-      appendSlow(number);
-    }
-  }
-  void append(TextValue&& element);
-  // Bulk appends to a number list (precondition: isNumberList()): room for
-  // at least one number at the end, `room` of them; then the count written.
-  double* appendSpace(std::size_t& room) {
-    if (size_ == capacity_) {
-      growNumbers();
-    }
-    room = capacity_ - size_;
-    return numbers_ + size_;
-  }
-  void commitAppended(std::size_t count) { size_ += count; }
-  // Gives back the room that growth reserved beyond the elements.
-  void shrinkToFit();
+  // The root node, for building the value in place (OpenList).
+  ValueNode& root() { return root_; }
 
  private:
-  enum class Kind : std::uint8_t { NUMBER, NUMBER_LIST, VALUE_LIST };
-
-  void appendSlow(double number);
-  void growNumbers();
-  void growValues();
-  void toValueList();
   void release() noexcept;
-  void takeFrom(TextValue& other) noexcept;
 
-  Kind kind_ = Kind::NUMBER;
-  union {
-    double number_ = 0;   // NUMBER
-    double* numbers_;     // NUMBER_LIST: malloc'd, capacity_ doubles
-    TextValue* values_;   // VALUE_LIST: malloc'd, capacity_ values
-  };
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
+  ValueNode root_{{0}, 0, ValueNode::Kind::NUMBER};
+};
+
+// A list being built, in place in its tree: its node and the room of its
+// array. Growth doubles from a small start; close() gives back what is left.
+// Every function that may allocate returns false when memory runs out,
+// having changed nothing.
+struct OpenList {
+  ValueNode* node;
+  std::size_t capacity = 0;
+
+  // Makes `node` an empty list and starts building it.
+  static OpenList start(ValueNode& node);
+
+  bool append(double number) {
+    if (node->kind == ValueNode::Kind::NUMBER_LIST && node->size < capacity) {
+      node->numbers[node->size++] = number;
+      return true;
+    }
+    return appendSlow(number);
+  }
+  // Appends a finished value, taking it from its owner.
+  bool append(TextValue&& element);
+  // Appends an empty list and returns its node; nullptr when memory runs out.
+  ValueNode* appendList();
+  // Shrinks the array to the elements.
+  void close();
+
+ private:
+  bool appendSlow(double number);
+  bool grow(std::size_t wanted);
+  bool toValueList();
 };

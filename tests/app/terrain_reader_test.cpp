@@ -150,6 +150,24 @@ const Case CASES[] = {
      'x'},
     {"{1, 2, -, 3}", READ_FAIL, "0", ','},
     {"{1, 2, 3.}", READ_OK, "{1, 2, 3}", -1},
+    {"{1, 2, 1234567890123456, 0.00000000000000000000001, 3e, 4}", READ_FAIL, "0", ','},
+    // The Windows C runtime's text mode: CR LF is one line feed, a lone CR
+    // stays, and a Ctrl-Z ends the file.
+    {"12\r\n", READ_OK, "12", '\n'},
+    {"12\r", READ_OK, "12", '\r'},
+    {"12\rx", READ_OK, "12", '\r'},
+    {"'\r\n'", READ_OK, "10", -1},
+    {"'\r'", READ_OK, "13", -1},
+    {"\"a\r\rb\"", READ_OK, "{97, 13, 13, 98}", -1},
+    {"\"a\r\nb\"", READ_FAIL, "0", '\n'},
+    {"\"\r\r\n\"", READ_FAIL, "0", '\n'},
+    {"{1,\r\n2\r,\r3}", READ_OK, "{1, 2, 3}", -1},
+    {"12\x1a" "3", READ_OK, "12", -1},
+    {"\x1a{1}", READ_EOF, "0", -1},
+    {"{1,\x1a" "2}", READ_EOF, "0", -1},
+    {"{1\r\x1a}", READ_FAIL, "0", -1},
+    {"\"ab\x1a\"", READ_FAIL, "0", -1},
+    {"'\x1a'", READ_FAIL, "0", -1},
 };
 
 class ReaderTable : public ::testing::TestWithParam<std::size_t> {};
@@ -168,11 +186,32 @@ TEST_P(ReaderTable, EveryCaseReadsTheSameInAnyBlockSize) {
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, ReaderTable, ::testing::Values(1, 2, 3, 7, READ_BLOCK_SIZE));
 
+// m × 10 + digit rounds twice, once for the product and once for the sum; a
+// build that fused them into one multiply-add would round once, and this
+// number would read as 18757430186660732.
+TEST(ReaderNumbers, EachStepOfTheArithmeticRoundsOnItsOwn) {
+  for (const char* text : {"18757430186660731", "{0, 18757430186660731}"}) {
+    TextFile file(text);
+    const ReadResult read = readValue(file.get());
+    ASSERT_EQ(read.status, READ_OK);
+    const double number = read.value.isList() ? read.value.element(2).number() : read.value.number();
+    EXPECT_EQ(number, 18757430186660728.0) << text;
+  }
+}
+
+// A block size beyond what can be allocated is taken as the largest.
+TEST(ReaderNumbers, AnyBlockSizeReads) {
+  for (std::size_t blockSize : {std::size_t{0}, SIZE_MAX, SIZE_MAX / 2 + 1}) {
+    TextFile file("{1, 2}x");
+    const ReadResult read = readValue(file.get(), blockSize);
+    EXPECT_EQ(read.status, READ_OK);
+    EXPECT_EQ(read.value.size(), 2u);
+    EXPECT_EQ(file.rest(), "");
+  }
+}
+
 // The file is left just past the look-ahead, so the next read continues
-// there; nothing after it has been taken. Tiny blocks and reads one after
-// another are tested in binary mode: the Windows C runtime's ftell in text
-// mode miscounts bare line feeds that wait in its own buffer, which stays
-// empty only for a first read in blocks of whole 4 KiB buffers.
+// there; nothing after it has been taken.
 TEST(ReaderPosition, FileContinuesJustPastTheLookAhead) {
   struct Position {
     const char* text;
@@ -184,11 +223,16 @@ TEST(ReaderPosition, FileContinuesJustPastTheLookAhead) {
       {"\"s\"xyz", "yz"},
       {"{1 2} after", "} after"},
       {"'a'", ""},
+      {"12\r\nrest", "rest"},
+      {"12\r\rrest", "\rrest"},
+      {"{1,\r\n2}\r\n\r\n", "\r\n"},
+      {"12\x1a rest", "\x1a rest"},
+      {"{1, \x1a}", "\x1a}"},
   };
   for (std::size_t blockSize : {std::size_t{1}, std::size_t{4}, READ_BLOCK_SIZE}) {
     for (const Position& p : positions) {
       SCOPED_TRACE(std::string(p.text) + " in blocks of " + std::to_string(blockSize));
-      TextFile file(p.text, blockSize == READ_BLOCK_SIZE ? "r" : "rb");
+      TextFile file(p.text);
       readValue(file.get(), blockSize);
       EXPECT_EQ(file.rest(), p.rest);
     }
@@ -206,7 +250,7 @@ TEST(ReaderPosition, AValueOverManyBlocksLeavesTheFileAfterIt) {
 }
 
 TEST(ReaderPosition, ValuesReadOneAfterAnother) {
-  TextFile file("1 {2,\n3}\n\n'x'", "rb");
+  TextFile file("1 {2,\n3}\n\n'x'");
   std::vector<std::string> values;
   for (int status = READ_OK; status == READ_OK;) {
     const ReadResult read = readValue(file.get());
@@ -237,8 +281,14 @@ TEST(ReaderFailure, TellsLineColumnAndWhatWasExpected) {
       {"\"ab\\z\"", 1, 5, "an escape letter (n, t, r, ', \" or \\)"},
       {"''", 1, 2, "a character"},
       {"'ab'", 1, 3, "a closing single quote"},
+      // Text mode: the CR of a CR LF is no character, a lone CR is one.
+      {"'a\r\n'", 1, 3, "a closing single quote"},
+      {"\"ab\r\n\"", 1, 4, "a closing quote"},
+      {"{1,\r\r\n x}", 2, 2, "a value"},
+      {"\r\r\n\r@", 2, 2, "a value"},
+      {"{1,\n\x1a", 2, 1, "a value"},
   };
-  for (std::size_t blockSize : {std::size_t{2}, READ_BLOCK_SIZE}) {
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, READ_BLOCK_SIZE}) {
     for (const Where& w : failures) {
       SCOPED_TRACE(w.text);
       TextFile file(w.text);
@@ -247,6 +297,35 @@ TEST(ReaderFailure, TellsLineColumnAndWhatWasExpected) {
       EXPECT_EQ(read.failure.line, w.line);
       EXPECT_EQ(read.failure.column, w.column);
       EXPECT_EQ(read.failure.expected, w.expected);
+    }
+  }
+}
+
+// A failure at a byte that can't be seen tells which byte it is, and
+// whether it begins a UTF-8 byte-order mark, also where the mark crosses
+// blocks.
+TEST(ReaderFailure, TellsTheByteFoundAndAByteOrderMark) {
+  struct Found {
+    const char* text;
+    std::size_t length;
+    int lookAhead;
+    bool byteOrderMark;
+  };
+  const Found found[] = {
+      {"\xEF\xBB\xBF{1}", 6, 0xEF, true}, {"{1, \xEF\xBB\xBF}", 8, 0xEF, true},
+      {"\xEF\xBB", 2, 0xEF, false},        {"\xEF\xBB\xBE", 3, 0xEF, false},
+      {"{\x00}", 3, 0, false},             {"{1, 2\xC3\xA9}", 8, 0xC3, false},
+  };
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, READ_BLOCK_SIZE}) {
+    for (const Found& f : found) {
+      SCOPED_TRACE(std::to_string(f.lookAhead) + " in blocks of " + std::to_string(blockSize));
+      const std::string text(f.text, f.length);
+      TextFile file(text);
+      const ReadResult read = readValue(file.get(), blockSize);
+      EXPECT_EQ(read.status, READ_FAIL);
+      EXPECT_EQ(read.lookAhead, f.lookAhead);
+      EXPECT_EQ(read.failure.byteOrderMark, f.byteOrderMark);
+      EXPECT_EQ(file.rest(), text.substr(text.find(static_cast<char>(f.lookAhead)) + 1));
     }
   }
 }

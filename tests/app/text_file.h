@@ -1,4 +1,4 @@
-// A small file of a test's own, opened for reading in text mode as the
+// A small file of a test's own, opened for reading in binary mode as the
 // start-up opens "myterrain.txt" (or in another mode), and removed afterwards.
 #pragma once
 
@@ -20,7 +20,7 @@ inline std::filesystem::path uniquePath(const std::string& stem) {
 
 class TextFile {
  public:
-  explicit TextFile(const std::string& bytes, const char* mode = "r")
+  explicit TextFile(const std::string& bytes, const char* mode = "rb")
       : path_(uniquePath("haldrun-reader") += ".txt") {
     std::FILE* out = std::fopen(path_.string().c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
