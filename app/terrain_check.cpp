@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <utility>
+
+#include "process.h"
 
 namespace {
 
@@ -60,6 +63,22 @@ std::string join(std::initializer_list<std::string_view> pieces) {
   return text;
 }
 
+// What was found at a failure, where the user can't see it: a control
+// byte other than tab, line feed and carriage return, DEL, or any byte
+// above 0x7F. "" for the rest.
+std::string unseenByte(const ReadResult& read) {
+  const int c = read.lookAhead;
+  if (read.failure.byteOrderMark) {
+    return ", found a UTF-8 byte-order mark";
+  }
+  if (c < 0 || (c >= ' ' && c < 0x7F) || c == '\t' || c == '\n' || c == '\r') {
+    return "";
+  }
+  char text[24];
+  std::snprintf(text, sizeof text, ", found byte 0x%02X", static_cast<unsigned>(c));
+  return text;
+}
+
 std::string readProblem(const ReadResult& read) {
   const std::string line = std::to_string(read.failure.line);
   const std::string column = std::to_string(read.failure.column);
@@ -68,7 +87,7 @@ std::string readProblem(const ReadResult& read) {
                  " before its terrain is complete: expected ", read.failure.expected, "."});
   }
   return join({"The terrain file ", FILE_NAME, " has an error at line ", line, ", column ", column,
-               ": expected ", read.failure.expected, "."});
+               ": expected ", read.failure.expected, unseenByte(read), "."});
 }
 
 }  // namespace
@@ -85,7 +104,9 @@ std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, i
   return saturatingAdd(saturatingMultiply(farRow - 1, rowCount), farColumn);
 }
 
-std::string checkTerrain(const ReadResult& read, int gridStep) {
+namespace {
+
+std::string checkRecord(const ReadResult& read, int gridStep) {
   if (read.status != READ_OK) {
     return readProblem(read);
   }
@@ -126,6 +147,18 @@ std::string checkTerrain(const ReadResult& read, int gridStep) {
                  " heights (element 6), but it has ", std::to_string(heights.size()), "."});
   }
   return "";
+}
+
+}  // namespace
+
+// The messages are built in strings; running out of memory for them ends
+// the program as running out while reading does.
+std::string checkTerrain(const ReadResult& read, int gridStep) {
+  try {
+    return checkRecord(read, gridStep);
+  } catch (const std::bad_alloc&) {
+    fatalError("not enough memory to hold the terrain");
+  }
 }
 
 void adoptTerrain(TextValue&& terrain, SceneState& into) {

@@ -64,6 +64,30 @@ TEST(TerrainCheck, RefusesWhatTheRendererCannotDrawAndAcceptsTheRest) {
       {"", 1,
        "The terrain file myterrain.txt ends at line 1, column 1 before its terrain is complete: "
        "expected a value."},
+      // A byte the user can't see is named.
+      {std::string("{256, 256,\n\0", 13), 3,
+       "The terrain file myterrain.txt has an error at line 2, column 1: expected a value, found "
+       "byte 0x00."},
+      {"\xEF\xBB\xBF{256, 256, 0, 0, 0, {}}", 3,
+       "The terrain file myterrain.txt has an error at line 1, column 1: expected a value, found a "
+       "UTF-8 byte-order mark."},
+      {"{256, 256, \xC3\xA9}", 3,
+       "The terrain file myterrain.txt has an error at line 1, column 12: expected a value, found "
+       "byte 0xC3."},
+      {"{256\x7F}", 3,
+       "The terrain file myterrain.txt has an error at line 1, column 5: expected \",\" or \"}\", "
+       "found byte 0x7F."},
+      {"{256, #\x01}", 3,
+       "The terrain file myterrain.txt has an error at line 1, column 8: expected a hexadecimal "
+       "digit (0-9 or A-F), found byte 0x01."},
+      {"{256, 256\r\n\t\xFF", 3,
+       "The terrain file myterrain.txt has an error at line 2, column 2: expected \",\" or \"}\", "
+       "found byte 0xFF."},
+      {"{256, 256 ~}", 3,
+       "The terrain file myterrain.txt has an error at line 1, column 11: expected \",\" or \"}\"."},
+      {"{256, 256, \x1a 0}", 3,
+       "The terrain file myterrain.txt ends at line 1, column 12 before its terrain is complete: "
+       "expected a value."},
       // The record's shape.
       {"7", 3, SHAPE + "7."},
       {"{}", 3, SHAPE + "a list of 0 elements."},
