@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "command_line.h"
 #include "commands.h"
@@ -40,6 +41,28 @@ std::string numberText(double number) {
   return text;
 }
 
+// The lowest and highest of `count` (at least 1) numbers, in four lanes that
+// don't wait on each other: one lane (or std::minmax_element) took a tenth of
+// the reader's time on a large file.
+std::pair<double, double> heightRange(const double* numbers, std::size_t count) {
+  constexpr std::size_t LANES = 4;
+  double lowest[LANES];
+  double highest[LANES];
+  for (std::size_t lane = 0; lane < LANES; ++lane) lowest[lane] = highest[lane] = numbers[0];
+  std::size_t k = 0;
+  for (; k + LANES <= count; k += LANES) {
+    for (std::size_t lane = 0; lane < LANES; ++lane) {
+      lowest[lane] = std::min(lowest[lane], numbers[k + lane]);
+      highest[lane] = std::max(highest[lane], numbers[k + lane]);
+    }
+  }
+  for (; k < count; ++k) {
+    lowest[0] = std::min(lowest[0], numbers[k]);
+    highest[0] = std::max(highest[0], numbers[k]);
+  }
+  return {*std::min_element(lowest, lowest + LANES), *std::max_element(highest, highest + LANES)};
+}
+
 // The counts and heights of a record of the viewer's shape; nothing when the
 // file holds none.
 std::string summary(const ReadResult& read) {
@@ -54,8 +77,8 @@ std::string summary(const ReadResult& read) {
                      numberText(terrain.element(2).number()) + " rows, " +
                      std::to_string(heights.size()) + (heights.size() == 1 ? " height" : " heights");
   if (heights.size() > 0) {
-    const auto [lowest, highest] = std::minmax_element(heights.numbers(), heights.numbers() + heights.size());
-    text += ", lowest " + numberText(*lowest) + ", highest " + numberText(*highest);
+    const auto [lowest, highest] = heightRange(heights.numbers(), heights.size());
+    text += ", lowest " + numberText(lowest) + ", highest " + numberText(highest);
   }
   return text;
 }

@@ -9,13 +9,16 @@
 #include <gdal_utils.h>
 #include <ogr_srs_api.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -65,12 +68,35 @@ Dataset memoryDataset(int width, int height) {
   return Dataset(GDALCreate(GDALGetDriverByName("MEM"), "", width, height, 0, GDT_Float64, nullptr));
 }
 
+// A band's cells in memory: as float where float holds every value of the
+// band's type exactly (half the memory of double), else as double.
+struct Cells {
+  GDALDataType type = GDT_Float64;
+  std::unique_ptr<float[]> floats;
+  std::unique_ptr<double[]> doubles;
+
+  void* data() const { return type == GDT_Float32 ? static_cast<void*>(floats.get()) : doubles.get(); }
+};
+
+// Room for `count` cells of a band of `bandType`, left uninitialised for the
+// read to fill; false when there is not enough memory.
+bool allocateCells(GDALDataType bandType, std::size_t count, Cells& cells) {
+  const bool exactInFloat = bandType == GDT_Byte || bandType == GDT_UInt16 || bandType == GDT_Int16 ||
+                            bandType == GDT_Float32;
+  cells.type = exactInFloat ? GDT_Float32 : GDT_Float64;
+  if (exactInFloat) {
+    cells.floats.reset(new (std::nothrow) float[count]);
+    return cells.floats != nullptr;
+  }
+  cells.doubles.reset(new (std::nothrow) double[count]);
+  return cells.doubles != nullptr;
+}
+
 // Whether a cell holds no data: the band's no-data value, the mask's 0, or
 // not a finite number.
 struct NoDataRule {
   bool byValue = false;
   double value = 0;
-  bool asFloat = false;  // compare as the band's float cells are stored
   bool byMask = false;
 };
 
@@ -81,26 +107,60 @@ NoDataRule noDataRule(GDALRasterBandH band) {
     int has = 0;
     rule.value = GDALGetRasterNoDataValue(band, &has);
     rule.byValue = has != 0 && std::isfinite(rule.value);
-    rule.asFloat = GDALGetRasterDataType(band) == GDT_Float32;
   } else if ((flags & GMF_ALL_VALID) == 0) {
     rule.byMask = true;
   }
   return rule;
 }
 
-bool holdsNoData(double cell, const NoDataRule& rule) {
-  if (!std::isfinite(cell)) return true;
-  if (!rule.byValue) return false;
-  return rule.asFloat ? static_cast<float>(cell) == static_cast<float>(rule.value) : cell == rule.value;
+// Whether a cell holds no data by its value: not a finite number, or the
+// band's no-data value (`noData` is NaN when the band has none).
+template <typename Cell>
+bool isNoData(Cell cell, Cell noData) {
+  return !(std::fabs(cell) <= std::numeric_limits<Cell>::max()) || cell == noData;
+}
+
+// Makes every no-data cell NaN (`valid`: the mask, when the rule reads one);
+// returns how many there are. A first pass only counts, without branches,
+// since most rasters have none.
+template <typename Cell>
+std::size_t markNoData(Cell* cells, std::size_t count, const NoDataRule& rule, const std::uint8_t* valid) {
+  const Cell noData = rule.byValue ? static_cast<Cell>(rule.value) : std::numeric_limits<Cell>::quiet_NaN();
+  std::size_t missing = 0;
+  if (valid == nullptr) {
+    for (std::size_t k = 0; k < count; ++k) missing += isNoData(cells[k], noData) ? 1 : 0;
+    if (missing == 0) return 0;
+  }
+  missing = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (isNoData(cells[k], noData) || (valid != nullptr && valid[k] == 0)) {
+      cells[k] = std::numeric_limits<Cell>::quiet_NaN();
+      ++missing;
+    }
+  }
+  return missing;
+}
+
+template <typename Cell>
+void maskOf(const Cell* cells, std::size_t count, std::uint8_t* valid) {
+  for (std::size_t k = 0; k < count; ++k) valid[k] = std::isnan(cells[k]) ? 0 : 255;
+}
+
+template <typename Cell>
+bool anyNaN(const Cell* cells, std::size_t count) {
+  return std::any_of(cells, cells + count, [](Cell cell) { return std::isnan(cell); });
 }
 
 // Reads the band into `cells` and fills its no-data cells from their
 // neighbours; "" or what is wrong.
-std::string readAndFill(const OpenRaster& raster, std::vector<double>& cells, ProgressBar& progress) {
+std::string readAndFill(const OpenRaster& raster, Cells& cells, ProgressBar& progress) {
   const int width = raster.width;
   const int height = raster.height;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  cells.resize(count);
+  const std::string band = "band " + std::to_string(raster.bandNumber);
+  if (!allocateCells(GDALGetRasterDataType(raster.band), count, cells)) {
+    return "not enough memory for its " + std::to_string(width) + " x " + std::to_string(height) + " cells";
+  }
   {
     ProgressStage stage(progress, 0, 0.4);
     GDALRasterIOExtraArg extra;
@@ -108,9 +168,9 @@ std::string readAndFill(const OpenRaster& raster, std::vector<double>& cells, Pr
     extra.pfnProgress = stage.callback();
     extra.pProgressData = stage.data();
     CPLErrorReset();
-    if (GDALRasterIOEx(raster.band, GF_Read, 0, 0, width, height, cells.data(), width, height,
-                       GDT_Float64, 0, 0, &extra) != CE_None) {
-      return "band " + std::to_string(raster.bandNumber) + " cannot be read" + gdalDetail();
+    if (GDALRasterIOEx(raster.band, GF_Read, 0, 0, width, height, cells.data(), width, height, cells.type,
+                       0, 0, &extra) != CE_None) {
+      return band + " cannot be read" + gdalDetail();
     }
   }
   const NoDataRule rule = noDataRule(raster.band);
@@ -120,38 +180,35 @@ std::string readAndFill(const OpenRaster& raster, std::vector<double>& cells, Pr
     CPLErrorReset();
     if (GDALRasterIO(GDALGetMaskBand(raster.band), GF_Read, 0, 0, width, height, valid.data(), width,
                      height, GDT_Byte, 0, 0) != CE_None) {
-      return "the mask of band " + std::to_string(raster.bandNumber) + " cannot be read" + gdalDetail();
+      return "the mask of " + band + " cannot be read" + gdalDetail();
     }
   }
-  std::size_t missing = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    if ((rule.byMask && valid[k] == 0) || holdsNoData(cells[k], rule)) {
-      cells[k] = NAN;
-      ++missing;
-    }
-  }
-  if (missing == count) {
-    return "band " + std::to_string(raster.bandNumber) + " holds no data: every cell is no-data";
-  }
+  const std::uint8_t* mask = rule.byMask ? valid.data() : nullptr;
+  const std::size_t missing = cells.type == GDT_Float32 ? markNoData(cells.floats.get(), count, rule, mask)
+                                                        : markNoData(cells.doubles.get(), count, rule, mask);
+  if (missing == count) return band + " holds no data: every cell is no-data";
   if (missing == 0) return "";
 
   valid.resize(count);
-  for (std::size_t k = 0; k < count; ++k) valid[k] = std::isnan(cells[k]) ? 0 : 255;
+  if (cells.type == GDT_Float32) {
+    maskOf(cells.floats.get(), count, valid.data());
+  } else {
+    maskOf(cells.doubles.get(), count, valid.data());
+  }
   const Dataset memory = memoryDataset(width, height);
-  GDALRasterBandH target = memory ? addMemoryBand(memory.get(), GDT_Float64, cells.data(), width) : nullptr;
-  GDALRasterBandH mask = memory ? addMemoryBand(memory.get(), GDT_Byte, valid.data(), width) : nullptr;
-  if (target == nullptr || mask == nullptr) return "no memory for filling its no-data cells";
+  GDALRasterBandH target = memory ? addMemoryBand(memory.get(), cells.type, cells.data(), width) : nullptr;
+  GDALRasterBandH maskBand = memory ? addMemoryBand(memory.get(), GDT_Byte, valid.data(), width) : nullptr;
+  if (target == nullptr || maskBand == nullptr) return "not enough memory for filling its no-data cells";
   // A search as far as the raster reaches, so that every hole is filled.
   const double reach = static_cast<double>(width) + static_cast<double>(height);
   ProgressStage stage(progress, 0.4, 0.7);
   CPLErrorReset();
-  if (GDALFillNodata(target, mask, reach, 0, 0, nullptr, stage.callback(), stage.data()) != CE_None) {
+  if (GDALFillNodata(target, maskBand, reach, 0, 0, nullptr, stage.callback(), stage.data()) != CE_None) {
     return "its no-data cells cannot be filled" + gdalDetail();
   }
-  for (double cell : cells) {
-    if (std::isnan(cell)) return "its no-data cells cannot all be filled";
-  }
-  return "";
+  const bool unfilled = cells.type == GDT_Float32 ? anyNaN(cells.floats.get(), count)
+                                                  : anyNaN(cells.doubles.get(), count);
+  return unfilled ? "its no-data cells cannot all be filled" : "";
 }
 
 // Metres per unit of a geographic coordinate system's angles, along a
@@ -206,11 +263,11 @@ std::string openRaster(const std::string& path, int bandNumber, OpenRaster& rast
 
 std::string resampleRaster(const OpenRaster& raster, int size, const char* resampling,
                            ProgressBar& progress, std::vector<double>& heights) {
-  std::vector<double> cells;
+  Cells cells;
   if (std::string problem = readAndFill(raster, cells, progress); !problem.empty()) return problem;
   const Dataset filled = memoryDataset(raster.width, raster.height);
-  if (!filled || addMemoryBand(filled.get(), GDT_Float64, cells.data(), raster.width) == nullptr) {
-    return "no memory for its cells";
+  if (!filled || addMemoryBand(filled.get(), cells.type, cells.data(), raster.width) == nullptr) {
+    return "not enough memory for resampling its cells";
   }
 
   const std::string side = std::to_string(size);
