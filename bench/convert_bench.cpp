@@ -95,7 +95,7 @@ double readerBenchSeconds(const std::string& path) {
 
 // The reader timed here, as reader-bench times it, where reader-bench has no --json.
 double readerSeconds(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return -1;
   const Clock::time_point start = Clock::now();
   const ReadResult read = readValue(file);

@@ -106,8 +106,8 @@ int checkCommand(int count, char** arguments) {
 
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return reportBadInput(path, "is a folder, not a terrain file");
-  // Text mode, as the viewer opens myterrain.txt.
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  // As the viewer opens myterrain.txt: the reader applies text mode's rules.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return reportBadInput(path, "cannot be opened: " + std::string(std::strerror(errno)));
   setFatalReportSubject(path);
   const ReadResult read = readValue(file);

@@ -22,7 +22,7 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
 
 // The box that build `step` shows for the file, from the viewer's checks.
 std::string boxOf(const std::filesystem::path& path, int step) {
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   const ReadResult read = readValue(file);
   std::fclose(file);
   return checkTerrain(read, step);

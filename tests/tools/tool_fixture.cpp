@@ -129,7 +129,7 @@ Terrain readBack(const std::filesystem::path& path) {
     if (!std::regex_match(token, shortest)) break;
   }
 
-  std::FILE* file = std::fopen(path.string().c_str(), "r");
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
   EXPECT_NE(file, nullptr) << path;
   if (file == nullptr) return terrain;
   const ReadResult read = readValue(file);
