@@ -3,15 +3,18 @@
 // and draws every accepted terrain with the frame renderer, so that the
 // sanitizers see every height it reads. Besides crashes, leaks and undefined
 // behaviour it stops on:
-// - a read whose outcome (status, value, look-ahead, failure, and for a
-//   positionable file where it is left) differs from reading the same bytes
-//   one character at a time from a positionable file;
+// - a read whose outcome (status, value, look-ahead, failure, or where the
+//   file is left) differs from reading the same bytes one character at a
+//   time from a positionable file;
 // - a list held as a list of values although all its elements are numbers;
+// - a read whose heap peak exceeds the bound of its file's size;
 // - a refusal that does not name the file.
 //
 // The first input byte chooses how the file is read; the rest is the file.
 //   bits 0-2: the block size, from BLOCK_SIZES
 //   bit 3:    the file can't be positioned (ftell fails, as on a pipe)
+#include <sanitizer/allocator_interface.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -38,6 +41,11 @@ namespace {
 constexpr std::array<std::size_t, 8> BLOCK_SIZES{1, 2, 3, 7, 16, 64, 4096, READ_BLOCK_SIZE};
 constexpr unsigned char UNPOSITIONABLE = 8;
 constexpr std::array<int, 3> GRID_STEPS{3, 5, 1};
+
+// The reader's heap bound: 24 bytes per byte of the file, its block, and a
+// little fixed room.
+constexpr std::size_t HEAP_BYTES_PER_FILE_BYTE = 24;
+constexpr std::size_t FIXED_HEAP_BYTES = 64 * 1024;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "terrain-fuzz: %s\n", what);
@@ -100,6 +108,37 @@ class OpenFile {
   std::FILE* file_ = nullptr;
 };
 
+// The heap in use while a meter runs, and its peak, from the sanitizer's
+// allocation hooks (a reallocation counts old and new block together).
+struct HeapMeter {
+  bool running = false;
+  std::int64_t inUse = 0;
+  std::int64_t peak = 0;
+};
+HeapMeter meter;
+
+void countAllocation(const volatile void* /*block*/, std::size_t size) {
+  if (!meter.running) return;
+  meter.inUse += static_cast<std::int64_t>(size);
+  meter.peak = std::max(meter.peak, meter.inUse);
+}
+
+void countRelease(const volatile void* block) {
+  if (!meter.running || block == nullptr) return;
+  const void* owned = const_cast<const void*>(block);
+  if (__sanitizer_get_ownership(owned)) {
+    meter.inUse -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(owned));
+  }
+}
+
+ReadResult meteredRead(std::FILE* file, std::size_t blockSize, std::int64_t& peak) {
+  meter = HeapMeter{true, 0, 0};
+  ReadResult read = readValue(file, blockSize);
+  meter.running = false;
+  peak = meter.peak;
+  return read;
+}
+
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Two values are the same: the same shape, every number bit for bit, and
@@ -138,10 +177,23 @@ bool numberListsAreContiguous(ValueView value) {
   return true;
 }
 
-bool sameRead(const ReadResult& a, const ReadResult& b) {
+// The same outcome. A file that can't be positioned gives no look past its
+// look-ahead, so there a byte-order mark may go unrecognised.
+bool sameRead(const ReadResult& a, const ReadResult& b, bool positionable) {
   return a.status == b.status && a.lookAhead == b.lookAhead &&
          a.failure.line == b.failure.line && a.failure.column == b.failure.column &&
-         a.failure.expected == b.failure.expected && sameValue(a.value.view(), b.value.view());
+         a.failure.expected == b.failure.expected &&
+         (a.failure.byteOrderMark == b.failure.byteOrderMark || !positionable) &&
+         sameValue(a.value.view(), b.value.view());
+}
+
+// The file is left where a read one character at a time leaves it, except
+// that from a file that can't be positioned the Ctrl-Z that ended the file
+// may have been taken: there is no going back to it.
+bool sameRest(const std::string& rest, const std::string& expected, bool positionable) {
+  if (rest == expected) return true;
+  return !positionable && !expected.empty() && expected[0] == '\x1A' &&
+         std::string_view(expected).substr(1) == rest;
 }
 
 // Every called entry point bound to a procedure that does nothing, so the
@@ -191,6 +243,7 @@ void drawAccepted(TextValue&& terrain, const std::array<bool, GRID_STEPS.size()>
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  __sanitizer_install_malloc_and_free_hooks(countAllocation, countRelease);
   bindEverythingToNothing();
   return 0;
 }
@@ -203,15 +256,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool positionable = (how & UNPOSITIONABLE) == 0;
 
   OpenFile file(bytes, length, positionable);
-  ReadResult read = readValue(file.get(), blockSize);
+  std::int64_t peak = 0;
+  ReadResult read = meteredRead(file.get(), blockSize, peak);
   const std::string rest = file.rest();
 
+  const std::size_t heapBound = HEAP_BYTES_PER_FILE_BYTE * length + blockSize + FIXED_HEAP_BYTES;
+  if (static_cast<std::size_t>(peak) > heapBound) {
+    std::fprintf(stderr, "terrain-fuzz: a heap peak of %lld bytes for a file of %zu\n",
+                 static_cast<long long>(peak), length);
+    fail("the read's heap peak exceeds the bound of the file's size");
+  }
   if (blockSize != 1 || !positionable) {
     OpenFile reference(bytes, length, true);
     const ReadResult expected = readValue(reference.get(), 1);
-    if (!sameRead(read, expected)) fail("the read differs from one a character at a time");
-    // Where a file can't be positioned, what the reader has taken is gone.
-    if (positionable && rest != reference.rest()) fail("the read leaves the file elsewhere");
+    if (!sameRead(read, expected, positionable)) {
+      fail("the read differs from one a character at a time");
+    }
+    if (!sameRest(rest, reference.rest(), positionable)) fail("the read leaves the file elsewhere");
   }
   if (!numberListsAreContiguous(read.value.view())) {
     fail("a list of numbers alone is held as a list of values");
