@@ -126,7 +126,7 @@ def _gl_calls(env, exe, workdir, seconds):
     """The GL calls (names and arguments, pointers masked) that exe made in its first seconds."""
     program = env.launch(exe, workdir, debug="-all,trace+opengl")
     try:
-        wait_for(lambda: program.tally("trace:opengl:glEnd") >= 30 or not program.running(),
+        wait_for(lambda: program.tally("trace:opengl:glEnd") >= 15 or not program.running(),
                  seconds, f"GL calls of {exe}")
     finally:
         program.kill()

@@ -92,9 +92,10 @@ def load_times(env, readers, folder, log, large=True):
             for platform in platforms:
                 runs = [_read(env, platform, readers[platform], path) for _ in range(repeats)]
                 result = _best(runs)
-                if result["numbers"] < size * size:
-                    raise Failure(f"{platform}: read {result['numbers']} numbers of {path}, "
-                                  f"expected {size * size} heights and more")
+                read = result.get("heights", result["numbers"] - 5)
+                if read != size * size:
+                    raise Failure(f"{platform}: read {read} heights of {path}, "
+                                  f"expected {size * size}")
                 entry["platforms"][platform] = result
                 log(f"load {size} x {size} ({written / 1e6:.0f} MB) {platform}: reader "
                     f"{result['reader_s']:.3f} s, strtod {result['strtod_s']:.3f} s, from_chars "

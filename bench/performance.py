@@ -1,11 +1,13 @@
 """Runs the benchmarks of the performance report and writes docs/performance.md with its plots.
 
     performance.py [--build DIR] [--docs DIR] [--results FILE] [--quick] [--report-only]
+                   [--note TEXT]...
 
 Needs the host build and both cross builds under DIR (scripts/bench makes
 them). The results are kept as JSON (--results), from which --report-only
 writes the page again without measuring. --quick is for trying the
-benchmarks out: small terrains only and short frame-rate runs.
+benchmarks out: small terrains only and short frame-rate runs. Each --note
+adds a line to the report's notes.
 """
 
 import argparse
@@ -14,6 +16,7 @@ import json
 import os
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
@@ -72,13 +75,19 @@ def main():
     parser.add_argument("--results", default=os.path.join(REPO, "build", "bench-results.json"))
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--report-only", action="store_true")
+    parser.add_argument("--note", action="append", default=[],
+                        help="a line for the report's notes (may be given more than once)")
     args = parser.parse_args()
 
     if args.report_only:
         with open(args.results) as f:
             results = json.load(f)
     else:
+        started = time.monotonic()
         results = measure(args.build, args.quick)
+        results["minutes"] = (time.monotonic() - started) / 60
+    results["notes"] += args.note
+    if not args.report_only:
         with open(args.results, "w") as f:
             json.dump(results, f, indent=1)
         log(f"results in {args.results}")

@@ -149,7 +149,10 @@ def _table(header, rows):
 
 
 def _seconds(value):
-    return f"{value:.3f}" if value < 10 else f"{value:.1f}"
+    """Three significant digits below 1 s, else hundredths or tenths."""
+    if value < 1:
+        return f"{value:.3g}"
+    return f"{value:.2f}" if value < 10 else f"{value:.1f}"
 
 
 def _load_section(load, notes):
@@ -258,7 +261,8 @@ def write(results, docs):
     starts = len(next(iter(results["first_frame"].values()))["samples"]["viewer"])
     text = f"""# Performance
 
-Measured by `scripts/bench` on {results['date']}, which writes this page and its plots.
+Measured by `scripts/bench` on {results['date']} (the run took {results['minutes']:.1f}
+minutes), which writes this page and its plots.
 
 | machine | |
 |---|---|
@@ -291,8 +295,8 @@ milliseconds, are read three times and the best time kept.
 ![Peak memory against terrain size](performance-peak-memory.png)
 
 The peak resident set (host) or peak working set (Windows) of the process that read the file,
-in MiB and per height. It includes the bytes of the whole file that `reader-bench` holds for
-its loops, and the program itself.
+in MiB and per height, taken after the read and before `reader-bench` loads the text for its
+loops: the reader's own peak, with the program and, under Wine, Wine's own libraries.
 
 {_memory_section(load)}
 
