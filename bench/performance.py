@@ -1,11 +1,12 @@
 """Runs the benchmarks of the performance report and writes docs/performance.md with its plots.
 
     performance.py [--build DIR] [--docs DIR] [--results FILE] [--quick] [--report-only]
-                   [--note TEXT]...
+                   [--parts host,frames,load] [--note TEXT]...
 
 Needs the host build and both cross builds under DIR (scripts/bench makes
 them). The results are kept as JSON (--results), from which --report-only
-writes the page again without measuring. --quick is for trying the
+writes the page again without measuring, and --parts measures some
+of the figures again and keeps the others. --quick is for trying the
 benchmarks out: small terrains only and short frame-rate runs. Each --note
 adds a line to the report's notes.
 """
@@ -34,7 +35,15 @@ def log(text):
     print(f"bench: {text}", file=sys.stderr, flush=True)
 
 
-def measure(build, quick):
+PARTS = ("host", "frames", "load")
+
+
+def now():
+    return datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+
+
+def measure(build, quick, parts, results):
+    """Measures the given parts into results (a fresh dict, or an earlier run's to update)."""
     cross = {"x86_64": os.path.join(build, "mingw-x86_64"), "i686": os.path.join(build, "mingw-i686")}
     readers = {"host": os.path.join(build, "host", "bench", "reader-bench")}
     readers.update({abi: os.path.join(folder, "bench", "reader-bench.exe")
@@ -46,25 +55,40 @@ def measure(build, quick):
         sample = f.read()
     seconds = 2 if quick else 5
 
-    results = {"date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
-               "machine": machine.describe(), "fps_seconds": seconds, "notes": []}
+    date = now()
+    results.setdefault("parts", {})
+    results.setdefault("machine", {}).update(machine.describe())
+    results["notes"] = []
     if quick:
         load_times.SIZES = load_times.SIZES[:3]
         results["notes"].append("A quick run: small terrains and short frame-rate runs only.")
-    log("host benchmarks")
-    results["host"] = {
-        "call_layer": host_ratios.call_layer(os.path.join(build, "host", "bench", "call-layer-bench")),
-        "frame_routine": host_ratios.frame_routine(os.path.join(build, "host", "bench", "frame-bench")),
-    }
+    if "host" in parts:
+        log("host benchmarks")
+        results["parts"]["host"] = date
+        results["host"] = {
+            "call_layer": host_ratios.call_layer(os.path.join(build, "host", "bench",
+                                                              "call-layer-bench")),
+            "frame_routine": host_ratios.frame_routine(os.path.join(build, "host", "bench",
+                                                                    "frame-bench")),
+        }
+    if "frames" not in parts and "load" not in parts:
+        return results
     with Environment("bench") as env:
         version, renderer = frame_rates.gl_renderer(env, frame_rates.programs(cross["x86_64"], "a")
                                                     ["reference"], sample)
         results["machine"].update(gl_version=version, gl_renderer=renderer)
-        results["same_calls"] = frame_rates.same_calls(env, cross, log)
-        results["frames"] = frame_rates.frame_rates(env, cross, sample, seconds, log)
-        results["first_frame"] = frame_rates.first_frames(env, cross, sample, 3 if quick else 5, log)
-        with tempfile.TemporaryDirectory(prefix="haldrun-bench-terrains-") as folder:
-            results["load"] = load_times.load_times(env, readers, folder, log, large=not quick)
+        if "frames" in parts:
+            results["parts"]["frames"] = date
+            results["fps_seconds"] = seconds
+            results["same_calls"] = frame_rates.same_calls(env, cross, log)
+            results["frames"] = frame_rates.frame_rates(env, cross, sample, seconds, log)
+            results["first_frame"] = frame_rates.first_frames(env, cross, sample,
+                                                              3 if quick else 5, log)
+        if "load" in parts:
+            results["parts"]["load"] = date
+            with tempfile.TemporaryDirectory(prefix="haldrun-bench-terrains-") as folder:
+                results["load"] = load_times.load_times(env, readers, folder, log,
+                                                        large=not quick)
     return results
 
 
@@ -75,16 +99,22 @@ def main():
     parser.add_argument("--results", default=os.path.join(REPO, "build", "bench-results.json"))
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--report-only", action="store_true")
+    parser.add_argument("--parts", help="measure only these (comma-separated: host,frames,load) "
+                        "and keep the other figures of the results file")
     parser.add_argument("--note", action="append", default=[],
                         help="a line for the report's notes (may be given more than once)")
     args = parser.parse_args()
 
-    if args.report_only:
+    parts = args.parts.split(",") if args.parts else list(PARTS)
+    if any(part not in PARTS for part in parts):
+        parser.error(f"--parts takes some of {','.join(PARTS)}")
+    results = {}
+    if args.report_only or args.parts:
         with open(args.results) as f:
             results = json.load(f)
-    else:
+    if not args.report_only:
         started = time.monotonic()
-        results = measure(args.build, args.quick)
+        measure(args.build, args.quick, parts, results)
         results["minutes"] = (time.monotonic() - started) / 60
     results["notes"] += args.note
     if not args.report_only:

@@ -258,11 +258,16 @@ def write(results, docs):
     notes = list(results.get("notes", []))
     load_text = _load_section(load, notes)
     sizes = ", ".join(f"{e['size']}²" for e in load["files"])
+    dates = results["parts"]
+    if len(set(dates.values())) == 1:
+        measured = f"{next(iter(dates.values()))} (the run took {results['minutes']:.1f} minutes)"
+    else:
+        measured = ", ".join(f"{date} ({part})" for part, date in sorted(dates.items(),
+                                                                        key=lambda kv: kv[1]))
     starts = len(next(iter(results["first_frame"].values()))["samples"]["viewer"])
     text = f"""# Performance
 
-Measured by `scripts/bench` on {results['date']} (the run took {results['minutes']:.1f}
-minutes), which writes this page and its plots.
+Measured by `scripts/bench` on {measured}, which writes this page and its plots.
 
 | machine | |
 |---|---|
