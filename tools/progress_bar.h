@@ -1,6 +1,6 @@
-// GDAL's progress bar on standard error, shown only where it helps: when
-// standard error is a terminal and the work has already taken more than a
-// moment, so that a quick conversion prints nothing.
+// GDAL's progress bar, drawn on standard error, shown only where it helps:
+// when standard error is a terminal and the work has already taken more than
+// a moment, so that a quick conversion prints nothing.
 #pragma once
 
 #include <cpl_progress.h>
@@ -10,6 +10,7 @@
 struct ProgressBar {
   bool wanted = false;  // standard error is a terminal, and --quiet was not given
   bool shown = false;   // the bar has begun
+  int ticks = -1;       // the last tick drawn, 0 ("0") to 40 ("100")
   std::chrono::steady_clock::time_point start;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -15,6 +16,28 @@
 #endif
 
 namespace {
+
+// The temporary file being written, for the signal handler: a Ctrl-C in a
+// long conversion removes it too. One output at a time is pending.
+char pendingTemporary[4096];
+
+extern "C" void removePendingAndEnd(int number) {
+  if (pendingTemporary[0] != 0) unlink(pendingTemporary);
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+void watchForInterrupts(const std::filesystem::path& temporary) {
+  const std::string name = temporary.string();
+  if (name.size() >= sizeof pendingTemporary) return;
+  std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
+  for (int number : {SIGINT, SIGTERM}) std::signal(number, removePendingAndEnd);
+#ifdef SIGHUP
+  std::signal(SIGHUP, removePendingAndEnd);
+#endif
+}
+
+void stopWatching() { pendingTemporary[0] = 0; }
 
 // The folder that holds `path`, as a user would name it.
 std::filesystem::path folderOf(const std::filesystem::path& path) {
@@ -61,6 +84,7 @@ std::string beginOutput(const std::string& path, PendingOutput& output) {
       return cannotWrite(folder, reason);
     }
     output.temporary = temporary;
+    watchForInterrupts(temporary);
     return "";
   }
   return cannotWrite(folder, EEXIST);
@@ -69,6 +93,7 @@ std::string beginOutput(const std::string& path, PendingOutput& output) {
 std::string commitOutput(PendingOutput& output) {
   std::FILE* file = output.file;
   output.file = nullptr;
+  stopWatching();
   const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
   const int reason = errno;
   const bool closed = std::fclose(file) == 0;
@@ -90,6 +115,7 @@ std::string commitOutput(PendingOutput& output) {
 }
 
 void abandonOutput(PendingOutput& output) {
+  stopWatching();
   if (output.file != nullptr) {
     std::fclose(output.file);
     output.file = nullptr;

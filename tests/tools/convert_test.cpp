@@ -4,7 +4,11 @@
 // the viewer's reader and accepted by builds A, B and C.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -225,6 +229,41 @@ TEST(Convert, WritesTheDefaultSizeAndRelief) {
   EXPECT_EQ(terrain.rows, 256);
   EXPECT_EQ(*std::min_element(terrain.heights.begin(), terrain.heights.end()), 0);
   EXPECT_EQ(*std::max_element(terrain.heights.begin(), terrain.heights.end()), RELIEF);
+}
+
+TEST(Convert, ShowsGdalsProgressBarOnATerminalOnlyWhenItTakesMoreThanAMoment) {
+  ScratchFolder folder;
+  tool_test::writeRaster(rasterOf(31, 31, [](int r, int c) { return ramp(r, c); }), "GTiff", folder / "ramp.tif");
+  // The largest grid: millions of heights to write take longer than a moment.
+  const tool_test::ToolRun slow = runTool({"convert", "ramp.tif", "--size", "4096"}, folder.path(), true);
+  EXPECT_EQ(slow.status, 0);
+  EXPECT_NE(slow.err.find("...100 - done."), std::string::npos) << slow.err;
+  const tool_test::ToolRun quick = runTool({"convert", "ramp.tif", "--size", "31"}, folder.path(), true);
+  EXPECT_EQ(quick.status, 0);
+  EXPECT_EQ(quick.err, "");
+  const tool_test::ToolRun quiet =
+      runTool({"convert", "ramp.tif", "--size", "4096", "--quiet"}, folder.path(), true);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
+TEST(Convert, InterruptedItLeavesNoTemporaryFileAndTheOldOutput) {
+  ScratchFolder folder;
+  tool_test::writeRaster(rasterOf(31, 31, [](int r, int c) { return ramp(r, c); }), "GTiff", folder / "ramp.tif");
+  std::FILE* old = std::fopen((folder / "out.txt").c_str(), "w");
+  std::fputs("old", old);
+  std::fclose(old);
+  const int tool = tool_test::startTool({"convert", "ramp.tif", "--size", "4096", "-o", "out.txt"}, folder.path());
+  ASSERT_GT(tool, 0);
+  // Ctrl-C once its temporary file is there, while it writes millions of heights.
+  for (int wait = 0; wait < 3000 && folder.names().size() < 3; ++wait) usleep(1000);
+  EXPECT_EQ(folder.names().size(), 3u);
+  kill(tool, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(tool, &status, 0), tool);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_EQ(folder.names(), (std::set<std::string>{"out.txt", "ramp.tif"}));
+  EXPECT_EQ(tool_test::textOf(folder / "out.txt"), "old");
 }
 
 TEST(Convert, ReplacesAnExistingOutputOnlyWhenItSucceeds) {

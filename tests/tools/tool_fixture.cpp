@@ -6,6 +6,7 @@
 #include <cpl_error.h>
 #include <gtest/gtest.h>
 #include <ogr_srs_api.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,11 +51,10 @@ std::string readAll(std::FILE* file) {
   return text;
 }
 
-}  // namespace
-
-ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+// Starts the tool in `folder` with its standard input, output and error on
+// the descriptors given.
+pid_t spawnTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder, int in,
+                int out, int err) {
   std::vector<std::string> words{HALDRUN_TERRAIN_TOOL};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -63,22 +63,51 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    std::FILE* nothing = std::fopen("/dev/null", "r");
-    if (chdir(folder.c_str()) != 0 || nothing == nullptr) _exit(127);
-    dup2(fileno(nothing), 0);
-    dup2(fileno(out), 1);
-    dup2(fileno(err), 2);
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return child;
+}
+
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                bool errorOnTerminal) {
   ToolRun run;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::FILE* nothing = std::fopen("/dev/null", "r");
+  int terminal = -1;
+  int terminalSide = -1;
+  if (errorOnTerminal && openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) return run;
+  const pid_t child = spawnTool(arguments, folder, fileno(nothing), fileno(out),
+                                errorOnTerminal ? terminalSide : fileno(err));
+  std::fclose(nothing);
+  if (errorOnTerminal) {
+    // Read while the tool writes, until its side of the terminal closes.
+    close(terminalSide);
+    char block[4096];
+    for (ssize_t n; (n = read(terminal, block, sizeof block)) > 0;) run.err.append(block, static_cast<std::size_t>(n));
+    close(terminal);
+  }
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
   run.out = readAll(out);
-  run.err = readAll(err);
+  if (!errorOnTerminal) run.err = readAll(err);
   std::fclose(out);
   std::fclose(err);
   return run;
+}
+
+int startTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+  std::FILE* nothing = std::fopen("/dev/null", "r+");
+  const pid_t child = spawnTool(arguments, folder, fileno(nothing), fileno(nothing), fileno(nothing));
+  std::fclose(nothing);
+  return child;
 }
 
 void writeRaster(const Raster& raster, const char* driver, const std::filesystem::path& path) {

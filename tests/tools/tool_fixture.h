@@ -39,8 +39,14 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs haldrun-terrain with `arguments` in `folder`, standard input empty.
-ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+// Runs haldrun-terrain with `arguments` in `folder`, standard input empty;
+// its standard error a terminal if asked.
+ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                bool errorOnTerminal = false);
+
+// Starts haldrun-terrain with `arguments` in `folder`, its output thrown
+// away; the process id, for the test to end and wait for.
+int startTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
 
 // A raster of the tests' own: cells row by row from the top row.
 struct Raster {
