@@ -48,7 +48,7 @@ struct ConvertOptions {
   bool trueScale = false;
   double relief = 64;
   double exaggeration = 1;
-  int band = 1;
+  long long band = 1;
   std::string resampling = "average";
   bool quiet = false;
 };
@@ -90,7 +90,7 @@ int readOptions(ArgumentList arguments, ConvertOptions& options) {
         if (!number) return reportUsageError(std::string(argument) + " needs a whole number", USAGE);
         if (argument == "--band") {
           if (*number < 1) return reportBadInput(subject, "bands are numbered from 1");
-          options.band = *number > 1000000 ? 1000000 : static_cast<int>(*number);
+          options.band = *number;
         } else {
           if (*number < SMALLEST_GRID) return reportBadInput(subject, "the smallest grid is 16 x 16");
           options.size = nearestGridSize(*number);

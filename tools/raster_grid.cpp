@@ -234,7 +234,7 @@ OpenRaster::~OpenRaster() {
   if (dataset != nullptr) GDALClose(dataset);
 }
 
-std::string openRaster(const std::string& path, int bandNumber, OpenRaster& raster) {
+std::string openRaster(const std::string& path, long long bandNumber, OpenRaster& raster) {
   if (std::string problem = fileProblem(path); !problem.empty()) return problem;
   GDALAllRegister();
   CPLErrorReset();
@@ -256,8 +256,8 @@ std::string openRaster(const std::string& path, int bandNumber, OpenRaster& rast
     return "has " + std::to_string(bands) + (bands == 1 ? " band" : " bands") + ", so there is no band " +
            std::to_string(bandNumber);
   }
-  raster.bandNumber = bandNumber;
-  raster.band = GDALGetRasterBand(raster.dataset, bandNumber);
+  raster.bandNumber = static_cast<int>(bandNumber);
+  raster.band = GDALGetRasterBand(raster.dataset, raster.bandNumber);
   return "";
 }
 

@@ -28,7 +28,7 @@ struct OpenRaster {
 
 // Opens band `bandNumber` of the raster at `path`: "" or what is wrong with
 // the file.
-std::string openRaster(const std::string& path, int bandNumber, OpenRaster& raster);
+std::string openRaster(const std::string& path, long long bandNumber, OpenRaster& raster);
 
 // The band resampled to `size` × `size` heights with GDAL's `resampling`
 // ("average", "bilinear", "cubic" or "nearest"), no-data filled first: ""
