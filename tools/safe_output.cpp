@@ -27,14 +27,35 @@ extern "C" void removePendingAndEnd(int number) {
   std::raise(number);
 }
 
-void watchForInterrupts(const std::filesystem::path& temporary) {
-  const std::string name = temporary.string();
-  if (name.size() >= sizeof pendingTemporary) return;
-  std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
-  for (int number : {SIGINT, SIGTERM}) std::signal(number, removePendingAndEnd);
+constexpr int INTERRUPTS[] = {
+    SIGINT, SIGTERM,
 #ifdef SIGHUP
-  std::signal(SIGHUP, removePendingAndEnd);
+    SIGHUP,
 #endif
+};
+
+// Interrupts held back while the temporary file is made and named for the
+// handler: one comes before the file exists or finds it named.
+class HeldInterrupts {
+ public:
+#ifdef _WIN32
+  HeldInterrupts() {}
+#else
+  HeldInterrupts() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (int number : INTERRUPTS) sigaddset(&interrupts, number);
+    sigprocmask(SIG_BLOCK, &interrupts, &before_);
+  }
+  ~HeldInterrupts() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_;
+#endif
+};
+
+void watchForInterrupts() {
+  for (int number : INTERRUPTS) std::signal(number, removePendingAndEnd);
 }
 
 void stopWatching() { pendingTemporary[0] = 0; }
@@ -57,6 +78,7 @@ std::string beginOutput(const std::string& path, PendingOutput& output) {
   std::error_code error;
   if (std::filesystem::is_directory(output.path, error)) return "is a folder, not a file";
   const std::filesystem::path folder = folderOf(output.path);
+  watchForInterrupts();
   // A name of this process's own: the process id, the time and a counter,
   // created exclusively so that no other file is ever opened.
   const auto stamp = static_cast<unsigned long long>(
@@ -70,21 +92,26 @@ std::string beginOutput(const std::string& path, PendingOutput& output) {
     }
     name.append(".tmp");
     const std::filesystem::path temporary = folder / name;
-    const int descriptor =
-        open(temporary.string().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+    const std::string temporaryName = temporary.string();
+    if (temporaryName.size() >= sizeof pendingTemporary) return cannotWrite(folder, ENAMETOOLONG);
+    int descriptor = -1;
+    {
+      HeldInterrupts held;
+      descriptor = open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+      if (descriptor >= 0) std::memcpy(pendingTemporary, temporaryName.c_str(), temporaryName.size() + 1);
+    }
     if (descriptor < 0) {
       if (errno == EEXIST) continue;
       return cannotWrite(folder, errno);
     }
+    output.temporary = temporary;
     output.file = fdopen(descriptor, "wb");
     if (output.file == nullptr) {
       const int reason = errno;
       close(descriptor);
-      std::filesystem::remove(temporary, error);
+      abandonOutput(output);
       return cannotWrite(folder, reason);
     }
-    output.temporary = temporary;
-    watchForInterrupts(temporary);
     return "";
   }
   return cannotWrite(folder, EEXIST);
@@ -93,29 +120,26 @@ std::string beginOutput(const std::string& path, PendingOutput& output) {
 std::string commitOutput(PendingOutput& output) {
   std::FILE* file = output.file;
   output.file = nullptr;
-  stopWatching();
   const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
-  const int reason = errno;
+  const int writeError = errno;
   const bool closed = std::fclose(file) == 0;
-  std::error_code error;
+  const int closeError = errno;
   if (!written || !closed) {
-    std::filesystem::remove(output.temporary, error);
-    output.temporary.clear();
-    return "cannot be written: " + std::string(std::strerror(written ? errno : reason));
+    abandonOutput(output);
+    return "cannot be written: " + std::string(std::strerror(written ? closeError : writeError));
   }
+  std::error_code error;
   std::filesystem::rename(output.temporary, output.path, error);
   if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(output.temporary, ignored);
-    output.temporary.clear();
+    abandonOutput(output);
     return "cannot be replaced: " + error.message();
   }
+  stopWatching();
   output.temporary.clear();
   return "";
 }
 
 void abandonOutput(PendingOutput& output) {
-  stopWatching();
   if (output.file != nullptr) {
     std::fclose(output.file);
     output.file = nullptr;
@@ -125,4 +149,5 @@ void abandonOutput(PendingOutput& output) {
     std::filesystem::remove(output.temporary, ignored);
     output.temporary.clear();
   }
+  stopWatching();
 }
