@@ -1,6 +1,8 @@
 // The viewer's scene state: the terrain record read at start-up, the
 // viewpoint and its sweep, and the scene constants. One record for the whole
-// run; the frame renderer and the window procedure read and change it.
+// run; the frame renderer and the window procedure read and change it. The
+// starting values live here, and only here; the grid step is the build's, so
+// a scene is made for one.
 #pragma once
 
 #include <array>
@@ -13,6 +15,8 @@
 enum class SweepDirection : std::uint8_t { POSITIVE, NEGATIVE };
 
 struct SceneState {
+  explicit SceneState(int buildGridStep) : gridStep(buildGridStep) {}
+
   // "myterrain.txt", opened once at start-up and read once; never closed.
   std::FILE* terrainFile = nullptr;
   // The terrain record, kept whole for the run; the three elements in use.
@@ -27,7 +31,7 @@ struct SceneState {
   SweepDirection sweepDirection = SweepDirection::POSITIVE;
 
   // Scene constants; gridStep is the build's.
-  int gridStep = 3;
+  int gridStep;
   double sweepLimit = 512;
   double centreOffset = 128;
   double gridScale = 1;

@@ -40,20 +40,12 @@ void loadTerrain(int gridStep) {
 }  // namespace
 
 void runHaldrun(int gridStep) {
+  scene = SceneState(gridStep);
   processSeam.maskFloatingPointExceptions();
   bindEntryPoints(prepareShellDuringBinding);
   initWindowShell();
 
   loadTerrain(gridStep);
-
-  scene.gridStep = gridStep;
-  scene.sweepLimit = 512;
-  scene.centreOffset = 128;
-  scene.gridScale = 1;
-  scene.heightScale = 1;
-  scene.eye = {256, 256, 256};
-  scene.lookAtPoint = {0.0, 0.0, 0.0};
-  scene.sweepDirection = SweepDirection::POSITIVE;
 
   shell.engineFlags = 1;
   shell.displayHook = display;

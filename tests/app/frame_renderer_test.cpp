@@ -127,7 +127,7 @@ TEST_F(FrameRenderer, TwoFramesFollowTheDrawingRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE("step " + std::to_string(c.step) + ", " + std::to_string(c.columns) + " x " +
                  std::to_string(c.rows));
-    scene = SceneState{};
+    scene = SceneState(c.step);
     const Terrain terrain = makeTerrain(c.columns, c.rows, c.step);
     useTerrain(terrain, c.step);
     fake::clearJournal();
@@ -184,10 +184,9 @@ TEST_F(FrameRenderer, TooFewColumnsOrRowsDrawOnlyTheCrossAndTheCube) {
   const Terrain none{0, 0, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
-    scene = SceneState{};
+    scene = SceneState(1);
     scene.columnCount = c.columns;
     scene.rowCount = c.rows;
-    scene.gridStep = 1;
     fake::clearJournal();
     drawFrame();
     expectJournal(expectedFrame(none, 1, 256));
@@ -222,7 +221,7 @@ TEST_F(FrameRenderer, SweepOfTheViewpoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    scene = SceneState{};
+    scene = SceneState(3);
     scene.eye = {c.x, 256, 256};
     scene.sweepDirection = c.direction;
     for (int n = 0; n < c.frames; ++n) drawFrame();

@@ -158,7 +158,7 @@ TEST(TerrainCheck, AdoptionMovesTheTerrainIntoTheScene) {
   ReadResult terrainRead = read("{3, 2, 0, 0, 0, {1.5, 2.5, 3.5, 4.5, 5.5}, 9}");
   ASSERT_EQ(checkTerrain(terrainRead, 1), "");
   const double* heights = terrainRead.value.element(6).numbers();
-  SceneState state;
+  SceneState state(1);
   adoptTerrain(std::move(terrainRead.value), state);
   EXPECT_EQ(state.columnCount, 3);
   EXPECT_EQ(state.rowCount, 2);

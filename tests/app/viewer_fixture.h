@@ -53,7 +53,7 @@ class ViewerTest : public ::testing::Test {
   void SetUp() override {
     shell = ShellState{};
     fake::installAndBind();
-    scene = SceneState{};
+    scene = SceneState(3);  // build A's grid step
     shell.windowHandle = fake::WINDOW;
     shell.deviceContext = fake::DEVICE_CONTEXT;
     shell.paintStructBlock = &paint;

@@ -68,7 +68,7 @@ bool contains(const std::vector<std::string>& lines, std::string_view part) {
 TEST(WholeProgram, RunsFromStartToExitStatusZero) {
   const TerrainFolder folder(terrainText().c_str());
   shell = ShellState{};
-  scene = SceneState{};
+  scene = SceneState(3);
   fake::install();
   // The show and the first size come from the window's creation; then one
   // frame, Z; one more, a size message; one more, Left and Esc.
@@ -125,7 +125,7 @@ TEST(WholeProgram, StartUpOrder) {
     SCOPED_TRACE(c.what);
     const TerrainFolder folder(c.terrain);
     shell = ShellState{};
-    scene = SceneState{};
+    scene = SceneState(3);
     fake::install();
     if (c.missingLibrary != nullptr) fake::dropLibrary(c.missingLibrary);
 

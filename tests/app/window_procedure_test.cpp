@@ -49,7 +49,7 @@ TEST_F(WindowProcedureTest, EveryShowRecordsTheWindowAndRunsTheInitialisation) {
 
 TEST_F(WindowProcedureTest, PaintDrawsAFrameWithoutPresentingIt) {
   const std::vector<std::string> frame = journalOf(drawFrame);
-  scene = SceneState{};
+  scene = SceneState(3);
   EXPECT_EQ(WndProc(fake::WINDOW, WM_PAINT, 0, 0), 0);
   std::vector<std::string> expected = {"BeginPaint(" + WINDOW + ", " + address(&paint) + ")"};
   append(expected, frame);
@@ -59,7 +59,7 @@ TEST_F(WindowProcedureTest, PaintDrawsAFrameWithoutPresentingIt) {
 
 TEST_F(WindowProcedureTest, FailedBeginPaintIsReportedThenQuitsYetStillDrawsAndEndsThePaint) {
   const std::vector<std::string> frame = journalOf(drawFrame);
-  scene = SceneState{};
+  scene = SceneState(3);
   fake::results().beginPaint = 0;
   EXPECT_EQ(WndProc(fake::WINDOW, WM_PAINT, 0, 0), 0);
   std::vector<std::string> expected = {
@@ -127,7 +127,7 @@ TEST_F(WindowProcedureTest, KeyTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    scene = SceneState{};
+    scene = SceneState(3);
     fake::clearJournal();
     for (int n = 0; n < c.presses; ++n) EXPECT_EQ(WndProc(fake::WINDOW, WM_KEYDOWN, c.key, 1), 0);
     EXPECT_EQ(scene.eye, c.eye);

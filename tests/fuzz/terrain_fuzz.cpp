@@ -222,7 +222,7 @@ void bindEverythingToNothing() {
 // that is exactly as long as the list, so that a read one past its end is
 // caught even where the list's own block has room to spare.
 void drawAccepted(TextValue&& terrain, const std::array<bool, GRID_STEPS.size()>& accepted) {
-  scene = SceneState{};
+  scene = SceneState(GRID_STEPS[0]);
   const ValueView heights = terrain.element(6);
   const std::size_t count = heights.size();
   const std::unique_ptr<double[]> exact(new double[count]);
@@ -237,7 +237,7 @@ void drawAccepted(TextValue&& terrain, const std::array<bool, GRID_STEPS.size()>
     scene.gridStep = GRID_STEPS[k];
     drawFrame();
   }
-  scene = SceneState{};
+  scene = SceneState(GRID_STEPS[0]);
 }
 
 }  // namespace
