@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "call_layer.h"
+#include "cube_outline.h"
 #include "platform_types.h"
 #include "scene.h"
 #include "shell_state.h"
@@ -23,49 +24,6 @@ constexpr call::Vec4 SPECULAR{0.1, 0.1, 1.0, 0.0};
 // Three lines through the origin, along x, y and z.
 constexpr std::array<call::Vec3, 6> AXIS_CROSS{{
     {-128, 0, 0}, {128, 0, 0}, {0, -128, 0}, {0, 128, 0}, {0, 0, -128}, {0, 0, 128},
-}};
-
-struct CubeCorner {
-  call::Vec2 texture;
-  call::Vec3 position;
-};
-struct CubeFace {
-  call::Vec3 normal;
-  std::array<CubeCorner, 4> corners;
-};
-
-// The cube of half edge 512 around the origin, face by face.
-constexpr std::array<CubeFace, 6> CUBE{{
-    {{0, 0, 1},
-     {{{{1, 0}, {512, 512, 512}},
-       {{0, 0}, {-512, 512, 512}},
-       {{0, 1}, {-512, -512, 512}},
-       {{1, 1}, {512, -512, 512}}}}},
-    {{0, 0, -1},
-     {{{{1, 1}, {-512, -512, -512}},
-       {{1, 0}, {-512, 512, -512}},
-       {{0, 0}, {512, 512, -512}},
-       {{0, 1}, {512, -512, -512}}}}},
-    {{0, 1, 0},
-     {{{{1, 1}, {512, 512, 512}},
-       {{1, 0}, {512, 512, -512}},
-       {{0, 0}, {-512, 512, -512}},
-       {{0, 1}, {-512, 512, 512}}}}},
-    {{0, -1, 0},
-     {{{{1, 0}, {-512, -512, -512}},
-       {{0, 0}, {512, -512, -512}},
-       {{0, 1}, {512, -512, 512}},
-       {{1, 1}, {-512, -512, 512}}}}},
-    {{1, 0, 0},
-     {{{{0, 0}, {512, 512, 512}},
-       {{0, 1}, {512, -512, 512}},
-       {{1, 1}, {512, -512, -512}},
-       {{1, 0}, {512, 512, -512}}}}},
-    {{-1, 0, 0},
-     {{{{0, 1}, {-512, -512, -512}},
-       {{1, 1}, {-512, -512, 512}},
-       {{1, 0}, {-512, 512, 512}},
-       {{0, 0}, {-512, 512, -512}}}}},
 }};
 
 // Where row r starts in the 0-based heights, so that height(c, r) is

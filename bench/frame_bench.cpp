@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "binding.h"
+#include "cube_outline.h"
 #include "entry_points.h"
 #include "frame_bench_empty_gl.h"
 #include "frame_renderer.h"
-#include "hand_written_cube.h"
 #include "platform_types.h"
 #include "scene.h"
 
@@ -38,13 +38,11 @@ std::vector<double> terrainHeights() {
 }
 
 void setScene(const std::vector<double>& heights) {
+  scene = SceneState(static_cast<int>(STEP));
   scene.columnCount = GRID;
   scene.rowCount = GRID;
   scene.heights = heights.data();
   scene.heightCount = heights.size();
-  scene.gridStep = static_cast<int>(STEP);
-  scene.eye = {256, 256, 256};
-  scene.sweepDirection = SweepDirection::POSITIVE;
 }
 
 // The same frame, written out by hand against the bound pointers: with the
@@ -108,12 +106,15 @@ void handWrittenFrame(HandState& state, const double* heights) {
   bound.glEnd();
   bound.glPolygonMode(0x0408, 0x1B01);
   bound.glBegin(7);
-  for (const auto& face : hand_written::CUBE) {
-    bound.glNormal3f(face[0], face[1], face[2]);
-    for (int k = 0; k < 4; ++k) {
-      const float* corner = face + 3 + 5 * k;
-      bound.glTexCoord2f(corner[0], corner[1]);
-      bound.glVertex3f(corner[2], corner[3], corner[4]);
+  for (const CubeFace& face : CUBE) {
+    bound.glNormal3f(static_cast<float>(face.normal[0]), static_cast<float>(face.normal[1]),
+                     static_cast<float>(face.normal[2]));
+    for (const CubeCorner& corner : face.corners) {
+      bound.glTexCoord2f(static_cast<float>(corner.texture[0]),
+                         static_cast<float>(corner.texture[1]));
+      bound.glVertex3f(static_cast<float>(corner.position[0]),
+                       static_cast<float>(corner.position[1]),
+                       static_cast<float>(corner.position[2]));
     }
   }
   bound.glEnd();
