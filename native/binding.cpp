@@ -24,13 +24,6 @@ constexpr std::int32_t ERROR_STYLE = MB_ICONERROR;  // 16
   endProgram(1);
 }
 
-ProcAddress findOrStop(Handle library, const char* name) {
-  const ProcAddress address = processSeam.findName(library, name);
-  if (address == nullptr)
-    stopWithBox(std::string("Couldn't find ") + name, FAILED_TITLE, FAILED_STYLE);
-  return address;
-}
-
 // The first two names have no box to report through yet.
 void bindOrReportOnErrorOutput(const EntryPointRow& row, Handle library) {
   const ProcAddress address = processSeam.findName(library, row.name);
@@ -43,7 +36,7 @@ void bindOrReportOnErrorOutput(const EntryPointRow& row, Handle library) {
 
 void bindRow(const EntryPointRow& row) {
   const Handle library = binding.libraryHandle[static_cast<std::size_t>(row.library)];
-  row.store(row.hasResult ? bindFunction(library, row.name) : bindProcedure(library, row.name));
+  row.store(bindEntryPoint(library, row.name));
 }
 
 // Binds the rows of the table from `first` up to the first row of another
@@ -81,9 +74,12 @@ Handle loadLibrary(const char* fileName) {
   return handle;
 }
 
-ProcAddress bindFunction(Handle library, const char* name) { return findOrStop(library, name); }
-
-ProcAddress bindProcedure(Handle library, const char* name) { return findOrStop(library, name); }
+ProcAddress bindEntryPoint(Handle library, const char* name) {
+  const ProcAddress address = processSeam.findName(library, name);
+  if (address == nullptr)
+    stopWithBox(std::string("Couldn't find ") + name, FAILED_TITLE, FAILED_STYLE);
+  return address;
+}
 
 void bindEntryPoints(void (*betweenLists)()) {
   // 1. The message-box pair; the handle of this first load is not tested.

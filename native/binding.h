@@ -24,11 +24,10 @@ constexpr std::size_t PARAMETER_BLOCK_SIZE = 512;
 // at the end; 0 when it can't be loaded.
 Handle loadLibrary(const char* fileName);
 
-// Looks `name` up in `library` for an entry point with a result, or one bound
-// as a procedure. A name that is not found stops the program with the box
-// "Couldn't find <name>", so the caller never sees a failed binding.
-ProcAddress bindFunction(Handle library, const char* name);
-ProcAddress bindProcedure(Handle library, const char* name);
+// Looks `name` up in `library`. A name that is not found stops the program
+// with the box "Couldn't find <name>", so the caller never sees a failed
+// binding.
+ProcAddress bindEntryPoint(Handle library, const char* name);
 
 // The whole start-up binding. `betweenLists` runs after the message-box entry
 // points are bound and before the window-system libraries are loaded (the

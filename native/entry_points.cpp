@@ -3,27 +3,14 @@
 // address found into its own member of `bound`.
 #include "entry_points.h"
 
-#include <type_traits>
-
 BoundEntryPoints bound;
 
-namespace {
-
-// Whether the typed member's function returns a value.
-template <typename Result, typename... Parameters>
-constexpr bool returnsValue(Result(HALDRUN_API*)(Parameters...)) {
-  return !std::is_void_v<Result>;
-}
-
-}  // namespace
-
 const EntryPointRow entryPointTable[ENTRY_POINT_COUNT] = {
-#define HALDRUN_CALLED(library, name, result, parameters)                                     \
-  {Library::library, #name,                                                                   \
-   [](ProcAddress address) { bound.name = reinterpret_cast<decltype(bound.name)>(address); }, \
-   returnsValue(decltype(bound.name){})},
+#define HALDRUN_CALLED(library, name, result, parameters) \
+  {Library::library, #name,                               \
+   [](ProcAddress address) { bound.name = reinterpret_cast<decltype(bound.name)>(address); }},
 #define HALDRUN_UNCALLED(library, name) \
-  {Library::library, #name, [](ProcAddress address) { bound.name = address; }, false},
+  {Library::library, #name, [](ProcAddress address) { bound.name = address; }},
 #include "entry_points.def"
 #undef HALDRUN_CALLED
 #undef HALDRUN_UNCALLED

@@ -41,14 +41,11 @@ struct BoundEntryPoints {
 extern BoundEntryPoints bound;
 
 // One row of the binder's table: where the name is looked up, and how the
-// address found is stored in `bound`. `hasResult` tells an entry point bound
-// as a function from one bound as a procedure; those that are only required
-// to exist are never called, so no result of theirs is ever used.
+// address found is stored in `bound`.
 struct EntryPointRow {
   Library library;
   const char* name;
   void (*store)(ProcAddress address);
-  bool hasResult;
 };
 
 constexpr std::size_t ENTRY_POINT_COUNT = 0
