@@ -30,3 +30,5 @@ ProcessSeam operatingSystemSeam() {
   return ProcessSeam{loadNothing, findNothing,        freeNothing, noInstance,
                      keepMasks,   writeStandardError, readOneByte, exitWith};
 }
+
+ProcessSeam processSeam = operatingSystemSeam();

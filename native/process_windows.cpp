@@ -93,3 +93,5 @@ ProcessSeam operatingSystemSeam() {
       loadLibrary,      findName,     freeLibrary, moduleInstance, maskFloatingPointExceptions,
       writeErrorOutput, waitForEnter, exitProcess};
 }
+
+ProcessSeam processSeam = operatingSystemSeam();

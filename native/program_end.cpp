@@ -7,8 +7,6 @@
 #include "binding.h"
 #include "process.h"
 
-ProcessSeam processSeam = operatingSystemSeam();
-
 void endProgram(int status) {
   if (status != 0) {
     processSeam.writeErrorOutput("\n\nPress Enter...\n");
