@@ -7,6 +7,8 @@
 
 // Creates and shows the window, then drains every waiting message of the
 // window before each frame drawn through the display hook, until the quit
-// message; draws one last frame, tears down and returns 0.
+// message; draws one last frame, tears down and returns 0. `width` and
+// `height` are taken as the engine's interface has them but do not reach the
+// window, which is always created 500 x 500.
 int runEngine(WindowProcedure windowProcedure, std::string_view title, double width,
               double height);
