@@ -18,6 +18,7 @@ import threading
 import time
 
 from traces import pe_is_64
+from wine_prefix import make_prefix
 
 
 class Failure(Exception):
@@ -233,20 +234,8 @@ class Environment:
             raise Failure(f"openbox did not manage {self.display}: {f.read()[-300:]!r}")
 
     def _make_prefix(self):
-        env = self.env(WINEDLLOVERRIDES="mscoree,mshtml=")
-        result = subprocess.run(["timeout", "240", "wineboot", "-i"], env=env,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        check(result.returncode == 0, f"wineboot -i ended with {result.returncode}")
-        # Warm-up: a server that stays a minute after its last program, and the
-        # background processes of the prefix started now, so that they inherit
-        # no standard handles of a scenario's program. (wineboot's own server
-        # leaves at once, so it is waited for first.)
-        subprocess.run(["timeout", "30", "wineserver", "-w"], env=env)
-        subprocess.run(["timeout", "10", "wineserver", "-p60"], env=env)
-        subprocess.run(["timeout", "60", "wine", "cmd", "/c", "exit", "0"], env=env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        problem = make_prefix(self.env())
+        check(problem is None, f"prefix {self.prefix}: {problem}")
 
     # -- helpers --------------------------------------------------------------
 
