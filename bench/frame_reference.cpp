@@ -17,8 +17,6 @@
 #include <cstring>
 #include <vector>
 
-#include "hand_written_cube.h"
-
 #ifndef REFERENCE_GRID_STEP
 #error "REFERENCE_GRID_STEP must name the grid step of the viewer's build (3, 5 or 1)"
 #endif
@@ -39,6 +37,18 @@ Reference reference;
 
 constexpr float AMBIENT[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 constexpr float SPECULAR[4] = {0.1f, 0.1f, 1.0f, 0.0f};
+
+// The cube outline, half edge 512: per face its normal, then four corners of
+// texture coordinate and position.
+constexpr float C = 512;
+constexpr float CUBE[6][3 + 4 * 5] = {
+    {0, 0, 1, 1, 0, C, C, C, 0, 0, -C, C, C, 0, 1, -C, -C, C, 1, 1, C, -C, C},
+    {0, 0, -1, 1, 1, -C, -C, -C, 1, 0, -C, C, -C, 0, 0, C, C, -C, 0, 1, C, -C, -C},
+    {0, 1, 0, 1, 1, C, C, C, 1, 0, C, C, -C, 0, 0, -C, C, -C, 0, 1, -C, C, C},
+    {0, -1, 0, 1, 0, -C, -C, -C, 0, 0, C, -C, -C, 0, 1, C, -C, C, 1, 1, -C, -C, C},
+    {1, 0, 0, 0, 0, C, C, C, 0, 1, C, -C, C, 1, 1, C, -C, -C, 1, 0, C, C, -C},
+    {-1, 0, 0, 0, 1, -C, -C, -C, 1, 1, -C, -C, C, 1, 0, -C, C, C, 0, 0, -C, C, -C},
+};
 [[noreturn]] void fail(const char* text) {
   MessageBoxA(nullptr, text, "frame-reference", MB_ICONERROR);
   std::exit(1);
@@ -165,7 +175,7 @@ void drawFrame() {
 
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   glBegin(GL_QUADS);
-  for (const auto& face : hand_written::CUBE) {
+  for (const auto& face : CUBE) {
     glNormal3f(face[0], face[1], face[2]);
     for (int k = 0; k < 4; ++k) {
       const float* corner = face + 3 + 5 * k;
