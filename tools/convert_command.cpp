@@ -62,6 +62,7 @@ bool isResampling(std::string_view name) {
 int readOptions(ArgumentList arguments, ConvertOptions& options) {
   bool reliefGiven = false;
   bool exaggerationGiven = false;
+  long long requestedSize = 0;  // as given; 0 when not
   while (!arguments.done()) {
     const std::string_view argument = arguments.take();
     if (argument == "--help" || argument == "-h") return printHelp(USAGE, HELP);
@@ -94,12 +95,7 @@ int readOptions(ArgumentList arguments, ConvertOptions& options) {
         } else {
           if (*number < SMALLEST_GRID) return reportBadInput(subject, "the smallest grid is 16 x 16");
           options.size = nearestGridSize(*number);
-          if (options.size != *number && !options.quiet) {
-            reportNote("note: --size " + std::string(value) + " is rounded to " +
-                       std::to_string(options.size) +
-                       " (builds A, B and C draw a whole grid of N points only when N - 1 is a "
-                       "multiple of 15, from 16 to 4096)");
-          }
+          requestedSize = *number;
         }
       } else {
         const auto number = parseNumber(value);
@@ -123,6 +119,11 @@ int readOptions(ArgumentList arguments, ConvertOptions& options) {
   }
   if (exaggerationGiven && !options.trueScale) {
     return reportUsageError("--exaggeration needs --true-scale", USAGE);
+  }
+  if (requestedSize != 0 && options.size != requestedSize && !options.quiet) {
+    reportNote("note: --size " + std::to_string(requestedSize) + " is rounded to " + std::to_string(options.size) +
+               " (builds A, B and C draw a whole grid of N points only when N - 1 is a multiple of "
+               "15, from 16 to 4096)");
   }
   return -1;
 }

@@ -219,6 +219,9 @@ TEST(Convert, RoundsAnotherSizeToTheNearestGridEveryBuildDrawsAndSaysSo) {
             "haldrun-terrain: note: --size 40 is rounded to 46 (builds A, B and C draw a whole grid of "
             "N points only when N - 1 is a multiple of 15, from 16 to 4096)\n");
   EXPECT_EQ(readBack(folder / "myterrain.txt").columns, 46);  // the default output
+  const tool_test::ToolRun quiet = runTool({"convert", "ramp.tif", "--size", "40", "--quiet"}, folder.path());
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
 }
 
 TEST(Convert, WritesTheDefaultSizeAndRelief) {
