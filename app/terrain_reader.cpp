@@ -6,10 +6,12 @@
 // library's conversion.
 #include "terrain_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "powers_of_ten.h"
@@ -35,17 +37,10 @@ constexpr int READ_NO_MEMORY = 2;
 
 [[noreturn]] void outOfMemory() { fatalError("not enough memory to hold the terrain"); }
 
-// Rounds to double precision where the processor computes in a wider
-// format (the x87 of 32-bit x86), so every step of a number's arithmetic
-// gives the same double on every build.
-inline double toDouble(double x) {
-#if FLT_EVAL_METHOD == 0
-  return x;
-#else
-  volatile double stored = x;
-  return stored;
-#endif
-}
+// Every step of a number's arithmetic rounds to double precision, the same
+// on every build: no wider format (the toolchain files keep 32-bit x86 in
+// SSE2 registers), and no fused multiply-add (-ffp-contract=off).
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic in double precision");
 
 // digit / d for the first fraction digits, d = 10, 100, ... 10^22: powers
 // of ten that are exact doubles, so the quotients equal the ones computed
@@ -89,11 +84,13 @@ bool isNumberStart(int c) { return isDigit(c) || c == '-' || c == '+' || c == '.
 
 #ifdef _WIN32
 std::int64_t tellPosition(std::FILE* file) { return _ftelli64(file); }
-void seekPosition(std::FILE* file, std::int64_t position) { _fseeki64(file, position, SEEK_SET); }
+bool seekPosition(std::FILE* file, std::int64_t position, int origin = SEEK_SET) {
+  return _fseeki64(file, position, origin) == 0;
+}
 #else
 std::int64_t tellPosition(std::FILE* file) { return ftello(file); }
-void seekPosition(std::FILE* file, std::int64_t position) {
-  fseeko(file, static_cast<off_t>(position), SEEK_SET);
+bool seekPosition(std::FILE* file, std::int64_t position, int origin = SEEK_SET) {
+  return fseeko(file, static_cast<off_t>(position), origin) == 0;
 }
 #endif
 
@@ -109,6 +106,7 @@ struct Input {
   const unsigned char* next = nullptr;
   const unsigned char* end = nullptr;
   std::int64_t start = -1;       // the file position where reading began; -1: none
+  std::int64_t length = -1;      // the bytes from there to the file's end; -1: not known
   std::int64_t blockIndex = 0;   // the stream index of buffer[0]
   bool atEnd = false;            // the file has ended, or a Ctrl-Z ended it
   bool carriedReturn = false;    // a CR ended the last block
@@ -212,7 +210,7 @@ inline std::int64_t readDecimalDigits(Input& in, double& m) {
   double value = static_cast<double>(exact);
   for (;;) {
     for (unsigned digit = *p - 48u; digit < 10; digit = *++p - 48u) {
-      value = toDouble(toDouble(value * 10) + digit);
+      value = value * 10 + digit;
     }
     count += p - in.next;
     in.next = p;
@@ -224,7 +222,7 @@ inline std::int64_t readDecimalDigits(Input& in, double& m) {
   }
 }
 
-// Reads fraction digits into m (m = m + digit / d, d = 10, 100, ...);
+// Reads fraction digits into m (m += digit / d, d = 10, 100, ...);
 // returns how many.
 inline std::int64_t readFractionDigits(Input& in, double& m) {
   std::int64_t count = 0;
@@ -233,10 +231,10 @@ inline std::int64_t readFractionDigits(Input& in, double& m) {
     const unsigned char* p = in.next;
     for (unsigned digit = *p - 48u; digit < 10; digit = *++p - 48u, ++count) {
       if (count < TABULATED_FRACTION_DIGITS) {
-        m = toDouble(m + FRACTION_QUOTIENTS[static_cast<std::size_t>(count)][digit]);
+        m += FRACTION_QUOTIENTS[static_cast<std::size_t>(count)][digit];
       } else {
-        d = toDouble(d * 10);
-        m = toDouble(m + toDouble(digit / d));
+        d = d * 10;
+        m += digit / d;
       }
     }
     in.next = p;
@@ -251,14 +249,14 @@ inline std::int64_t readFractionDigits(Input& in, double& m) {
 double scaleByPowerOfTen(double m, double e) {
   if (e <= HIGHEST_POWER_OF_TEN) {
     if (e < LOWEST_POWER_OF_TEN) {
-      return toDouble(m * 0.0);
+      return m * 0.0;
     }
-    return toDouble(m * POWERS_OF_TEN[static_cast<std::size_t>(static_cast<int>(e) - LOWEST_POWER_OF_TEN)]);
+    return m * POWERS_OF_TEN[static_cast<std::size_t>(static_cast<int>(e) - LOWEST_POWER_OF_TEN)];
   }
-  m = toDouble(m * POWERS_OF_TEN.back());
+  m *= POWERS_OF_TEN.back();
   int powers = static_cast<int>(e > 1000 ? 1000 : e) - HIGHEST_POWER_OF_TEN;
   for (int k = 0; k < powers; ++k) {
-    m = toDouble(m * 10);
+    m *= 10;
   }
   return m;
 }
@@ -280,12 +278,12 @@ inline bool readNumber(Input& in, double& number, std::string_view& expected) {
     fetch(in);
     bool anyDigit = false;
     for (int digit = hexDigit(peek(in)); digit >= 0; digit = hexDigit(peek(in))) {
-      m = toDouble(toDouble(m * 16) + digit);
+      m = m * 16 + digit;
       anyDigit = true;
       fetch(in);
     }
     expected = EXPECTED_HEX_DIGIT;
-    number = toDouble(sign * m);
+    number = sign * m;
     return anyDigit;
   }
   std::int64_t digits = readDecimalDigits(in, m);
@@ -297,7 +295,7 @@ inline bool readNumber(Input& in, double& number, std::string_view& expected) {
     expected = EXPECTED_DIGIT;
     return false;
   }
-  m = toDouble(sign * m);
+  m = sign * m;
   const int c = peek(in);
   if (c == 'e' || c == 'E') {
     fetch(in);
@@ -308,10 +306,46 @@ inline bool readNumber(Input& in, double& number, std::string_view& expected) {
     }
     double e = 0;
     readDecimalDigits(in, e);
-    m = scaleByPowerOfTen(m, toDouble(exponentSign * e));
+    m = scaleByPowerOfTen(m, exponentSign * e);
   }
   number = m;
   return true;
+}
+
+// Room for one more number in a full number list. A small list doubles. A
+// large one, where the file's length is known, grows at once to what the
+// rest of the file holds at the density of numbers seen so far, and a
+// sixteenth more: a terrain's heights move once, not twenty times (the
+// Windows C runtime copies a block that realloc grows), and the growth takes
+// hardly more address space than the final array. No list grows beyond the
+// numbers that the rest of the file can hold, two characters each.
+bool makeRoom(const Input& in, OpenList& list) {
+  constexpr std::size_t LARGE = 4096;
+  const std::size_t count = list.node->size;
+  std::size_t wanted = count < LARGE ? (count == 0 ? 1 : 2 * count) : count + count / 4;
+  const std::int64_t read = streamIndex(in, in.next);
+  if (in.length >= 0 && read > 0) {
+    const double rest = static_cast<double>(in.length - read);
+    if (count >= LARGE) {
+      const double expected = static_cast<double>(count) * (1 + rest / static_cast<double>(read));
+      if (expected + expected / 16 > static_cast<double>(wanted)) {
+        wanted = static_cast<std::size_t>(std::min(expected + expected / 16, 1e18));
+      }
+    }
+    const double bound = static_cast<double>(count) + rest / 2 + 2;
+    if (static_cast<double>(wanted) > bound) {
+      wanted = static_cast<std::size_t>(bound);
+    }
+  }
+  return list.reserve(wanted);
+}
+
+// Appends a number to a number list, or to a list of values.
+inline bool appendNumber(const Input& in, OpenList& list, double number) {
+  if (list.full() && list.node->kind == ValueNode::Kind::NUMBER_LIST && !makeRoom(in, list)) {
+    return false;
+  }
+  return list.append(number);
 }
 
 // The fast path of a terrain's heights. Within the block, after a number of
@@ -341,14 +375,15 @@ inline bool readNumberRun(Input& in, OpenList& list) {
       const unsigned char* const fractionStart = ++q;
       for (unsigned digit = *q - 48u; digit < 10 && q - fractionStart < TABULATED_FRACTION_DIGITS;
            digit = *++q - 48u) {
-        m = toDouble(m + FRACTION_QUOTIENTS[static_cast<std::size_t>(q - fractionStart)][digit]);
+        m += FRACTION_QUOTIENTS[static_cast<std::size_t>(q - fractionStart)][digit];
       }
       digits += q - fractionStart;
     }
     if (digits == 0 || integerDigits > 15 || isDigit(*q) || *q == 'e' || *q == 'E' || q == in.end) {
       break;
     }
-    if (!list.append(negative ? -m : m)) {
+    in.next = p;
+    if (!appendNumber(in, list, negative ? -m : m)) {
       return false;
     }
     p = q;
@@ -468,14 +503,6 @@ struct OpenLists {
   OpenList& innermost() { return lists[count - 1]; }
 };
 
-struct Buffer {
-  unsigned char* bytes;
-  explicit Buffer(std::size_t size) : bytes(static_cast<unsigned char*>(std::malloc(size))) {}
-  ~Buffer() { std::free(bytes); }
-  Buffer(const Buffer&) = delete;
-  Buffer& operator=(const Buffer&) = delete;
-};
-
 // The read itself; the value is built in place in `value`.
 int readInto(Input& in, TextValue& value, std::string_view& expected) {
   OpenLists open;
@@ -509,9 +536,11 @@ int readInto(Input& in, TextValue& value, std::string_view& expected) {
       if (!readNumber(in, number, expected)) {
         return READ_FAIL;
       }
-      if (!place(TextValue(number)) ||
-          (open.count > 0 && open.innermost().node->kind == ValueNode::Kind::NUMBER_LIST &&
-           !readNumberRun(in, open.innermost()))) {
+      if (open.count == 0) {
+        value = TextValue(number);
+      } else if (!appendNumber(in, open.innermost(), number) ||
+                 (open.innermost().node->kind == ValueNode::Kind::NUMBER_LIST &&
+                  !readNumberRun(in, open.innermost()))) {
         return READ_NO_MEMORY;
       }
     } else if (c == '"') {
@@ -567,14 +596,19 @@ ReadResult readValue(std::FILE* file, std::size_t blockSize) {
   Input in;
   in.file = file;
   in.start = tellPosition(file);
+  if (in.start >= 0 && seekPosition(file, 0, SEEK_END)) {
+    in.length = tellPosition(file) - in.start;
+    seekPosition(file, in.start);
+  }
   in.blockSize = blockSize < 1 || in.start < 0 ? 1
                  : blockSize > LARGEST_READ_BLOCK_SIZE ? LARGEST_READ_BLOCK_SIZE
                                                        : blockSize;
-  Buffer buffer(in.blockSize + 2);
-  if (buffer.bytes == nullptr) {
+  const std::unique_ptr<unsigned char, void (*)(void*)> buffer(
+      static_cast<unsigned char*>(std::malloc(in.blockSize + 2)), std::free);
+  if (buffer == nullptr) {
     outOfMemory();
   }
-  in.buffer = buffer.bytes;
+  in.buffer = buffer.get();
   in.next = in.end = in.counted = in.buffer;
   in.buffer[0] = 0;
 

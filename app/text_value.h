@@ -76,9 +76,9 @@ class TextValue {
 };
 
 // A list being built, in place in its tree: its node and the room of its
-// array. Growth doubles from a small start; close() gives back what is left.
-// Every function that may allocate returns false when memory runs out,
-// having changed nothing.
+// array. Growth doubles from one element, unless the builder reserves room;
+// close() gives back what is left. Every function that may allocate returns
+// false when memory runs out, having changed nothing.
 struct OpenList {
   ValueNode* node;
   std::size_t capacity = 0;
@@ -97,6 +97,9 @@ struct OpenList {
   bool append(TextValue&& element);
   // Appends an empty list and returns its node; nullptr when memory runs out.
   ValueNode* appendList();
+  bool full() const { return node->size == capacity; }
+  // Room for `count` elements in all (precondition: count > size).
+  bool reserve(std::size_t count) { return grow(count); }
   // Shrinks the array to the elements.
   void close();
 

@@ -134,7 +134,7 @@ TEST(ReaderLimits, RunningOutOfMemoryIsTheFatalReport) {
   constexpr std::size_t MIB = 1024 * 1024;
   const std::string shapes[] = {
       std::string(16 * MIB, '{'),
-      repeated("{", "1,", 8 * MIB, "1}"),
+      repeated("{", "1,", 12 * MIB, "1}"),
       repeated("{", "{1},", 4 * MIB, "{}}"),
       repeated("\"", "a", 16 * MIB, "\""),
   };
@@ -148,7 +148,7 @@ TEST(ReaderLimits, RunningOutOfMemoryIsTheFatalReport) {
       fake::install();
       rlimit limit{};
       getrlimit(RLIMIT_AS, &limit);
-      limit.rlim_cur = static_cast<rlim_t>(memoryFigure("VmSize")) + 48 * MIB;
+      limit.rlim_cur = static_cast<rlim_t>(memoryFigure("VmSize")) + 16 * MIB;
       setrlimit(RLIMIT_AS, &limit);
       const int exit = fake::runToExit([&] { readValue(file.get()); });
       const bool reported =
