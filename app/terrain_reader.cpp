@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "powers_of_ten.h"
@@ -119,14 +120,27 @@ std::int64_t streamIndex(const Input& in, const unsigned char* p) {
   return in.blockIndex + (p - in.buffer);
 }
 
+// The first byte `c` in [p, end), or end; eight bytes at a time, since the
+// C runtime's memchr is a loop over single bytes on some platforms.
+const unsigned char* findByte(const unsigned char* p, const unsigned char* end, unsigned char c) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u;
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    word ^= ONES * c;
+    if (((word - ONES) & ~word & HIGH_BITS) != 0) break;  // a byte of the eight is c
+  }
+  while (p < end && *p != c) ++p;
+  return p;
+}
+
 // Counts the line ends of the current block up to `upTo`. The one place
 // where lines are counted: when a block is left, and at a failure.
 void countLines(Input& in, const unsigned char* upTo) {
   const unsigned char* p = in.counted;
-  while (p < upTo) {
-    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(upTo - p));
-    if (found == nullptr) break;
-    p = static_cast<const unsigned char*>(found) + 1;
+  while ((p = findByte(p, upTo, '\n')) < upTo) {
+    ++p;
     ++in.line;
     in.lineStart = streamIndex(in, p);
   }
@@ -145,12 +159,9 @@ bool refill(Input& in) {
     }
     const std::size_t got = std::fread(in.buffer + length, 1, in.blockSize, in.file);
     in.atEnd = got < in.blockSize;
-    if (const void* ctrlZ = std::memchr(in.buffer + length, CTRL_Z, got)) {
-      in.atEnd = true;
-      length = static_cast<std::size_t>(static_cast<const unsigned char*>(ctrlZ) - in.buffer);
-    } else {
-      length += got;
-    }
+    const unsigned char* const ctrlZ = findByte(in.buffer + length, in.buffer + length + got, CTRL_Z);
+    in.atEnd = in.atEnd || ctrlZ < in.buffer + length + got;
+    length = static_cast<std::size_t>(ctrlZ - in.buffer);
     if (!in.atEnd && in.buffer[length - 1] == '\r') {
       in.carriedReturn = true;
       --length;
@@ -197,28 +208,19 @@ inline int skipBlanks(Input& in) {
   }
 }
 
-// Reads decimal digits into m, which is 0 (m = m × 10 + digit); returns how
-// many. Up to 15 digits the products are exact, so they are summed as an
-// integer and converted once.
+// Reads decimal digits into m (m = m × 10 + digit); returns how many.
 inline std::int64_t readDecimalDigits(Input& in, double& m) {
   std::int64_t count = 0;
-  const unsigned char* p = in.next;
-  std::uint64_t exact = 0;
-  for (unsigned digit = *p - 48u; digit < 10 && p - in.next < 15; digit = *++p - 48u) {
-    exact = exact * 10 + digit;
-  }
-  double value = static_cast<double>(exact);
   for (;;) {
+    const unsigned char* p = in.next;
     for (unsigned digit = *p - 48u; digit < 10; digit = *++p - 48u) {
-      value = value * 10 + digit;
+      m = m * 10 + digit;
     }
     count += p - in.next;
     in.next = p;
     if (p != in.end || !refill(in)) {
-      m = value;
       return count;
     }
-    p = in.next;
   }
 }
 
@@ -319,11 +321,11 @@ inline bool readNumber(Input& in, double& number, std::string_view& expected) {
 // Windows C runtime copies a block that realloc grows), and the growth takes
 // hardly more address space than the final array. No list grows beyond the
 // numbers that the rest of the file can hold, two characters each.
-bool makeRoom(const Input& in, OpenList& list) {
+bool makeRoom(const Input& in, const unsigned char* at, OpenList& list) {
   constexpr std::size_t LARGE = 4096;
-  const std::size_t count = list.node->size;
+  const std::size_t count = list.size();
   std::size_t wanted = count < LARGE ? (count == 0 ? 1 : 2 * count) : count + count / 4;
-  const std::int64_t read = streamIndex(in, in.next);
+  const std::int64_t read = streamIndex(in, at);
   if (in.length >= 0 && read > 0) {
     const double rest = static_cast<double>(in.length - read);
     if (count >= LARGE) {
@@ -340,9 +342,9 @@ bool makeRoom(const Input& in, OpenList& list) {
   return list.reserve(wanted);
 }
 
-// Appends a number to a number list, or to a list of values.
-inline bool appendNumber(const Input& in, OpenList& list, double number) {
-  if (list.full() && list.node->kind == ValueNode::Kind::NUMBER_LIST && !makeRoom(in, list)) {
+// Appends a number read before `at` to a number list, or to a list of values.
+inline bool appendNumber(const Input& in, const unsigned char* at, OpenList& list, double number) {
+  if (list.full() && list.holdsNumbers() && !makeRoom(in, at, list)) {
     return false;
   }
   return list.append(number);
@@ -364,16 +366,26 @@ inline bool readNumberRun(Input& in, OpenList& list) {
     const bool negative = *q == '-';
     q += negative;
     const unsigned char* const integerStart = q;
-    std::uint64_t integer = 0;
-    for (unsigned digit = *q - 48u; digit < 10; digit = *++q - 48u) {
-      integer = integer * 10 + digit;
+    // Nine digits fit in 32 bits, whose conversion a 32-bit processor does
+    // in one instruction; more take 64.
+    std::uint32_t head = 0;
+    unsigned digit = *q - 48u;
+    for (; digit < 10 && q - integerStart < 9; digit = *++q - 48u) {
+      head = head * 10 + digit;
+    }
+    double m = static_cast<std::int32_t>(head);
+    if (digit < 10) {
+      std::uint64_t integer = head;
+      for (; digit < 10; digit = *++q - 48u) {
+        integer = integer * 10 + digit;
+      }
+      m = static_cast<double>(integer);
     }
     const std::ptrdiff_t integerDigits = q - integerStart;
     std::ptrdiff_t digits = integerDigits;
-    double m = static_cast<double>(integer);
     if (*q == '.') {
       const unsigned char* const fractionStart = ++q;
-      for (unsigned digit = *q - 48u; digit < 10 && q - fractionStart < TABULATED_FRACTION_DIGITS;
+      for (digit = *q - 48u; digit < 10 && q - fractionStart < TABULATED_FRACTION_DIGITS;
            digit = *++q - 48u) {
         m += FRACTION_QUOTIENTS[static_cast<std::size_t>(q - fractionStart)][digit];
       }
@@ -382,8 +394,7 @@ inline bool readNumberRun(Input& in, OpenList& list) {
     if (digits == 0 || integerDigits > 15 || isDigit(*q) || *q == 'e' || *q == 'E' || q == in.end) {
       break;
     }
-    in.next = p;
-    if (!appendNumber(in, list, negative ? -m : m)) {
+    if (!appendNumber(in, p, list, negative ? -m : m)) {
       return false;
     }
     p = q;
@@ -401,7 +412,7 @@ int readEscape(Input& in) {
 
 // Rule S; the look-ahead is the opening double quote.
 int readString(Input& in, TextValue& codes, std::string_view& expected) {
-  OpenList list = OpenList::start(codes.root());
+  OpenList list;
   for (;;) {
     fetch(in);
     int c = peek(in);
@@ -411,7 +422,7 @@ int readString(Input& in, TextValue& codes, std::string_view& expected) {
     }
     if (c == '"') {
       fetch(in);
-      list.close();
+      codes = list.close();
       return READ_OK;
     }
     if (c == '\\' && (c = readEscape(in)) < 0) {
@@ -473,46 +484,88 @@ void leaveFileAfterLookAhead(Input& in) {
   }
 }
 
-// The lists being read, the innermost last: each an OpenList of a node in
-// place in the value.
-struct OpenLists {
-  OpenList* lists = nullptr;
-  std::size_t count = 0;
-  std::size_t room = 0;
+// The lists being read, the innermost last. Each level is an open list, and
+// the count of empty lists opened one inside the other within it and not yet
+// built: a nesting of braces costs nothing until a value arrives. Levels sit
+// in blocks that never move, so a deep stack costs its levels and no more.
+class OpenLevels {
+ public:
+  OpenLevels() = default;
+  OpenLevels(const OpenLevels&) = delete;
+  OpenLevels& operator=(const OpenLevels&) = delete;
+  ~OpenLevels() {
+    while (top_ != nullptr) pop();
+  }
 
-  OpenLists() = default;
-  OpenLists(const OpenLists&) = delete;
-  OpenLists& operator=(const OpenLists&) = delete;
-  ~OpenLists() { std::free(lists); }
+  bool empty() const { return top_ == nullptr && outerEmpty_ == 0; }
+  void openList() { ++(top_ != nullptr ? top().emptyInside : outerEmpty_); }
+  // The innermost open list, where it is built; nullptr inside a run of empty lists.
+  OpenList* built() { return top_ != nullptr && top().emptyInside == 0 ? &top().list : nullptr; }
 
-  bool push(OpenList list) {
-    if (count == room) {
-      const std::size_t grown = room == 0 ? 16 : room * 2;
-      void* block = grown <= static_cast<std::size_t>(-1) / sizeof(OpenList)
-                        ? std::realloc(lists, grown * sizeof(OpenList))
-                        : nullptr;
+  // The next element of the innermost list (precondition: !empty()). The
+  // first element of an empty one builds it.
+  bool give(TextValue&& element) {
+    if (OpenList* list = built()) {
+      return list->append(std::move(element));
+    }
+    --(top_ != nullptr ? top().emptyInside : outerEmpty_);
+    return push() && top().list.append(std::move(element));
+  }
+  // The innermost list, complete (precondition: it is built).
+  TextValue close() {
+    TextValue list = top().list.close();
+    pop();
+    return list;
+  }
+
+ private:
+  struct Level {
+    OpenList list;
+    std::size_t emptyInside = 0;
+  };
+  static constexpr std::size_t LEVELS_PER_BLOCK = 1024;
+  struct Block {
+    Block* outer;
+    std::size_t count;
+    alignas(Level) unsigned char levels[LEVELS_PER_BLOCK * sizeof(Level)];
+    Level* at(std::size_t k) { return std::launder(reinterpret_cast<Level*>(levels)) + k; }
+  };
+
+  Level& top() { return *top_->at(top_->count - 1); }
+  bool push() {
+    if (top_ == nullptr || top_->count == LEVELS_PER_BLOCK) {
+      auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
       if (block == nullptr) {
         return false;
       }
-      lists = static_cast<OpenList*>(block);
-      room = grown;
+      block->outer = top_;
+      block->count = 0;
+      top_ = block;
     }
-    lists[count++] = list;
+    new (top_->at(top_->count++)) Level();
     return true;
   }
-  OpenList& innermost() { return lists[count - 1]; }
+  void pop() {
+    top().~Level();
+    if (--top_->count == 0) {
+      std::free(std::exchange(top_, top_->outer));
+    }
+  }
+
+  Block* top_ = nullptr;
+  std::size_t outerEmpty_ = 0;  // empty lists opened before any level is built
 };
 
-// The read itself; the value is built in place in `value`.
+// The read itself; the value is built in `value`.
 int readInto(Input& in, TextValue& value, std::string_view& expected) {
-  OpenLists open;
+  OpenLevels open;
   // A complete element: the whole value, or the next of the innermost list.
   const auto place = [&](TextValue&& element) {
-    if (open.count == 0) {
+    if (open.empty()) {
       value = std::move(element);
       return true;
     }
-    return open.innermost().append(std::move(element));
+    return open.give(std::move(element));
   };
   for (;;) {
     // Rule V: a value begins here.
@@ -520,27 +573,25 @@ int readInto(Input& in, TextValue& value, std::string_view& expected) {
     double number = 0;
     if (c == '{') {
       fetch(in);
-      ValueNode* node = open.count == 0 ? &value.root() : open.innermost().appendList();
-      if (node == nullptr) {
-        return READ_NO_MEMORY;
-      }
-      const OpenList list = OpenList::start(*node);
       if (skipBlanks(in) != '}') {
-        if (!open.push(list)) {
-          return READ_NO_MEMORY;
-        }
+        open.openList();
         continue;
       }
       fetch(in);
+      if (!place(OpenList().close())) {
+        return READ_NO_MEMORY;
+      }
     } else if (isNumberStart(c)) {
       if (!readNumber(in, number, expected)) {
         return READ_FAIL;
       }
-      if (open.count == 0) {
-        value = TextValue(number);
-      } else if (!appendNumber(in, open.innermost(), number) ||
-                 (open.innermost().node->kind == ValueNode::Kind::NUMBER_LIST &&
-                  !readNumberRun(in, open.innermost()))) {
+      OpenList* list = open.built();
+      if (list != nullptr && list->holdsNumbers() ? !appendNumber(in, in.next, *list, number)
+                                                  : !place(TextValue(number))) {
+        return READ_NO_MEMORY;
+      }
+      list = open.built();
+      if (list != nullptr && list->holdsNumbers() && !readNumberRun(in, *list)) {
         return READ_NO_MEMORY;
       }
     } else if (c == '"') {
@@ -567,7 +618,7 @@ int readInto(Input& in, TextValue& value, std::string_view& expected) {
     // The value is complete: a comma asks for the next element of the
     // innermost list, each closing brace closes one.
     for (;;) {
-      if (open.count == 0) {
+      if (open.empty()) {
         return READ_OK;
       }
       c = skipBlanks(in);
@@ -579,8 +630,9 @@ int readInto(Input& in, TextValue& value, std::string_view& expected) {
       if (c == ',') {
         break;
       }
-      open.innermost().close();
-      --open.count;
+      if (!place(open.close())) {
+        return READ_NO_MEMORY;
+      }
     }
   }
 }

@@ -42,10 +42,12 @@ ValueView ValueView::element(std::size_t position) const {
 TextValue& TextValue::operator=(TextValue&& other) noexcept {
   if (this != &other) {
     release();
-    root_ = std::exchange(other.root_, ValueNode{});
+    root_ = other.take();
   }
   return *this;
 }
+
+ValueNode TextValue::take() noexcept { return std::exchange(root_, ValueNode{}); }
 
 // Frees every array of the tree, depth first from the last element. While
 // the elements of a list are freed, its own node (already counted out of its
@@ -87,89 +89,67 @@ void TextValue::release() noexcept {
   root_ = ValueNode{};
 }
 
-OpenList OpenList::start(ValueNode& node) {
-  node.kind = ValueNode::Kind::NUMBER_LIST;
-  node.numbers = nullptr;
-  node.size = 0;
-  return OpenList{&node, 0};
-}
-
 // Room for `wanted` elements of the list's kind.
 bool OpenList::grow(std::size_t wanted) {
-  void* grown = nullptr;
-  if (node->kind == ValueNode::Kind::NUMBER_LIST) {
-    grown = resize(node->numbers, wanted, sizeof(double));
-    if (grown != nullptr) {
-      node->numbers = static_cast<double*>(grown);
-    }
-  } else {
-    grown = resize(node->values, wanted, sizeof(ValueNode));
-    if (grown != nullptr) {
-      node->values = static_cast<ValueNode*>(grown);
-    }
-  }
+  void* const block = holdsNumbers() ? static_cast<void*>(node_.numbers) : static_cast<void*>(node_.values);
+  void* const grown = resize(block, wanted, holdsNumbers() ? sizeof(double) : sizeof(ValueNode));
   if (grown == nullptr) {
     return false;
   }
-  capacity = wanted;
+  if (holdsNumbers()) {
+    node_.numbers = static_cast<double*>(grown);
+  } else {
+    node_.values = static_cast<ValueNode*>(grown);
+  }
+  capacity_ = wanted;
   return true;
 }
 
 bool OpenList::appendSlow(double number) {
-  if (node->kind == ValueNode::Kind::NUMBER_LIST) {
-    if (!grow(capacity == 0 ? 1 : capacity * 2)) {
-      return false;
-    }
-    node->numbers[node->size++] = number;
-    return true;
+  if (!holdsNumbers()) {
+    return append(TextValue(number));
   }
-  TextValue element(number);
-  return append(std::move(element));
+  if (!grow(capacity_ == 0 ? 1 : capacity_ * 2)) {
+    return false;
+  }
+  node_.numbers[node_.size++] = number;
+  return true;
 }
 
 // A number list becomes a list of nodes with room for its numbers and one
 // more element.
 bool OpenList::toValueList() {
-  const std::size_t count = node->size;
-  ValueNode* values = static_cast<ValueNode*>(resize(nullptr, count + 1, sizeof(ValueNode)));
+  const std::size_t count = node_.size;
+  auto* const values = static_cast<ValueNode*>(resize(nullptr, count + 1, sizeof(ValueNode)));
   if (values == nullptr) {
     return false;
   }
   for (std::size_t k = 0; k < count; ++k) {
-    values[k] = ValueNode{{node->numbers[k]}, 0, ValueNode::Kind::NUMBER};
+    values[k] = ValueNode{{node_.numbers[k]}, 0, ValueNode::Kind::NUMBER};
   }
-  std::free(node->numbers);
-  node->values = values;
-  node->kind = ValueNode::Kind::VALUE_LIST;
-  capacity = count + 1;
+  std::free(node_.numbers);
+  node_.values = values;
+  node_.kind = ValueNode::Kind::VALUE_LIST;
+  capacity_ = count + 1;
   return true;
 }
 
 bool OpenList::append(TextValue&& element) {
-  if (element.isNumber() && node->kind == ValueNode::Kind::NUMBER_LIST) {
+  if (element.isNumber() && holdsNumbers()) {
     return append(element.number());
   }
-  if (node->kind == ValueNode::Kind::NUMBER_LIST && !toValueList()) {
+  if ((holdsNumbers() && !toValueList()) ||
+      (node_.size == capacity_ && !grow(capacity_ == 0 ? 1 : capacity_ * 2))) {
     return false;
   }
-  if (node->size == capacity && !grow(capacity == 0 ? 1 : capacity * 2)) {
-    return false;
-  }
-  node->values[node->size++] = std::exchange(element.root(), ValueNode{});
+  node_.values[node_.size++] = element.take();
   return true;
 }
 
-ValueNode* OpenList::appendList() {
-  TextValue empty;
-  OpenList::start(empty.root());
-  if (!append(std::move(empty))) {
-    return nullptr;
+TextValue OpenList::close() {
+  if (node_.size < capacity_ && node_.size > 0) {
+    grow(node_.size);  // a failed shrink keeps the larger array
   }
-  return &node->values[node->size - 1];
-}
-
-void OpenList::close() {
-  if (node->size < capacity && node->size > 0) {
-    grow(node->size);  // a failed shrink keeps the larger array
-  }
+  capacity_ = 0;
+  return TextValue(std::exchange(node_, ValueNode{{0}, 0, ValueNode::Kind::NUMBER_LIST}));
 }

@@ -45,13 +45,15 @@ struct ValueView {
 
 ValueView viewOf(const ValueNode& node);
 
+class OpenList;
+
 // The owner of one value and everything nested in it. Move-only.
 class TextValue {
  public:
   // The number 0.
   TextValue() noexcept = default;
   explicit TextValue(double number) noexcept { root_.number = number; }
-  TextValue(TextValue&& other) noexcept : root_(other.root_) { other.root_ = ValueNode{}; }
+  TextValue(TextValue&& other) noexcept : root_(other.take()) {}
   TextValue& operator=(TextValue&& other) noexcept;
   TextValue(const TextValue&) = delete;
   TextValue& operator=(const TextValue&) = delete;
@@ -66,45 +68,50 @@ class TextValue {
   ValueView element(std::size_t position) const { return view().element(position); }
   ValueView view() const { return viewOf(root_); }
 
-  // The root node, for building the value in place (OpenList).
-  ValueNode& root() { return root_; }
-
  private:
+  friend class OpenList;
+  explicit TextValue(const ValueNode& root) noexcept : root_(root) {}
+  ValueNode take() noexcept;
   void release() noexcept;
 
   ValueNode root_{{0}, 0, ValueNode::Kind::NUMBER};
 };
 
-// A list being built, in place in its tree: its node and the room of its
-// array. Growth doubles from one element, unless the builder reserves room;
-// close() gives back what is left. Every function that may allocate returns
-// false when memory runs out, having changed nothing.
-struct OpenList {
-  ValueNode* node;
-  std::size_t capacity = 0;
+// A list being built: its node and the room of its array. It begins empty
+// and holds its numbers as doubles until a list arrives. Growth doubles from
+// one element, unless the builder reserves room; close() gives back the
+// room left and hands the list over. Every function that may allocate
+// returns false when memory runs out, having changed nothing.
+class OpenList {
+ public:
+  OpenList() noexcept = default;
+  OpenList(const OpenList&) = delete;
+  OpenList& operator=(const OpenList&) = delete;
+  ~OpenList() { TextValue discarded(node_); }
 
-  // Makes `node` an empty list and starts building it.
-  static OpenList start(ValueNode& node);
+  std::size_t size() const { return node_.size; }
+  bool holdsNumbers() const { return node_.kind == ValueNode::Kind::NUMBER_LIST; }
+  bool full() const { return node_.size == capacity_; }
 
   bool append(double number) {
-    if (node->kind == ValueNode::Kind::NUMBER_LIST && node->size < capacity) {
-      node->numbers[node->size++] = number;
+    if (holdsNumbers() && node_.size < capacity_) {
+      node_.numbers[node_.size++] = number;
       return true;
     }
     return appendSlow(number);
   }
   // Appends a finished value, taking it from its owner.
   bool append(TextValue&& element);
-  // Appends an empty list and returns its node; nullptr when memory runs out.
-  ValueNode* appendList();
-  bool full() const { return node->size == capacity; }
-  // Room for `count` elements in all (precondition: count > size).
+  // Room for `count` elements in all (precondition: count > size()).
   bool reserve(std::size_t count) { return grow(count); }
-  // Shrinks the array to the elements.
-  void close();
+  // The finished list; this one is empty again.
+  TextValue close();
 
  private:
   bool appendSlow(double number);
   bool grow(std::size_t wanted);
   bool toValueList();
+
+  ValueNode node_{{0}, 0, ValueNode::Kind::NUMBER_LIST};
+  std::size_t capacity_ = 0;
 };

@@ -1,7 +1,7 @@
-// The reader at its limits, each in a child process of its own (POSIX
-// hosts): a file that can't be positioned (a pipe) is read one character at
-// a time; peak memory stays within 24 bytes per byte of the file plus 16 MiB
-// for every shape of input; and running out of memory ends in the orderly
+// The reader at its limits, on POSIX hosts: a file that can't be positioned
+// (a pipe) is read one character at a time; each in a child process of its
+// own, peak memory stays within 24 bytes per byte of the file plus 16 MiB
+// for every shape of input, and running out of memory ends in the orderly
 // fatal report. Memory figures mean nothing under the sanitizers, which
 // skip them.
 #include "terrain_reader.h"
@@ -10,6 +10,7 @@
 
 #if !defined(_WIN32)
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,8 +47,8 @@ int inChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A figure of this process's memory from /proc/self/status ("VmHWM" for
-// the peak resident size, "VmPeak" and "VmSize" for address space), in bytes.
+// A figure of this process's memory from /proc/self/status ("VmRSS",
+// "VmHWM", "VmSize"), in bytes.
 long long memoryFigure(const char* name) {
   long long kilobytes = 0;
   if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
@@ -61,6 +62,37 @@ long long memoryFigure(const char* name) {
     std::fclose(status);
   }
   return kilobytes * 1024;
+}
+
+// In a child: reads the file with `room` bytes of address space beyond what
+// the process holds, on the fake platform (so that running out ends in a
+// recorded fatal report). 0 when the read completed, 3 when it found the
+// file's end early, each with its peak resident growth within `room` too; 1
+// when it ran out; 2 otherwise.
+int readWithin(const TextFile& file, long long room) {
+  return inChild([&] {
+    fake::install();
+    malloc_trim(0);  // what this process freed before no longer counts as its own
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clear);  // the resident high-water mark starts again from here
+      std::fclose(clear);
+    }
+    const long long resident = memoryFigure("VmRSS");
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(memoryFigure("VmSize") + room);
+    setrlimit(RLIMIT_AS, &limit);
+    int status = READ_FAIL;
+    if (fake::runToExit([&] { status = readValue(file.get()).status; }) != -1) {
+      return 1;
+    }
+    const long long residentPeak = memoryFigure("VmHWM") - resident;
+    std::fprintf(stderr, "peak %lld bytes resident, within %lld\n", residentPeak, room);
+    if (residentPeak > room) {
+      return 2;
+    }
+    return status == READ_OK ? 0 : status == READ_EOF ? 3 : 2;
+  });
 }
 
 // `open`, then `times` × `piece`, then `close`.
@@ -99,41 +131,45 @@ TEST(ReaderLimits, APipeIsReadOneCharacterAtATime) {
 }
 
 // The shapes that cost the most memory per byte of the file: deep nesting,
-// many small lists, and a number list that turns into a list of values.
-// Both the resident memory and the address space taken count.
+// open or closed, many small lists, and a number list that turns into a list
+// of values. Each
+// is read within 24 bytes per byte of the file and 16 MiB, in address space
+// and in resident memory.
 TEST(ReaderLimits, PeakMemoryIsBoundedByTheFilesSize) {
   if (!HALDRUN_MEMORY_MEASURED) GTEST_SKIP() << "no memory figures under the sanitizers";
   constexpr std::size_t MIB = 1024 * 1024;
   const std::string shapes[] = {
       repeated("", "{", 8 * MIB, std::string(8 * MIB, '}').c_str()),
+      std::string(16 * MIB, '{'),
+      repeated("", "{1,", 16 * MIB / 3, ""),
       repeated("{", "{1},", 4 * MIB, "{}}"),
       repeated("{", "1,", 8 * MIB, "{}}"),
   };
   for (const std::string& text : shapes) {
     SCOPED_TRACE(text.substr(0, 8));
     TextFile file(text);
-    const long long bound = 24 * static_cast<long long>(text.size()) + 16 * static_cast<long long>(MIB);
-    const int status = inChild([&] {
-      const long long resident = memoryFigure("VmRSS");
-      const long long space = memoryFigure("VmSize");
-      const ReadResult read = readValue(file.get());
-      const long long residentPeak = memoryFigure("VmHWM") - resident;
-      const long long spacePeak = memoryFigure("VmPeak") - space;
-      std::fprintf(stderr, "%zu bytes of file: peak %lld bytes resident, %lld of address space\n",
-                   text.size(), residentPeak, spacePeak);
-      return read.status == READ_OK && residentPeak <= bound && spacePeak <= bound ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readWithin(file, 24 * static_cast<long long>(text.size()) + 16 * MIB),
+              text.back() == '}' ? 0 : 3);
   }
 }
 
-// With the address space limited, every way of running out of memory ends
-// with the fatal report, never with an exception or an abort.
+// A long list of heights takes about its own size in address space, not the
+// double that growth by doubling may reach: the rest of the file tells how
+// many heights are still to come.
+TEST(ReaderLimits, HeightsTakeAboutTheirOwnSize) {
+  if (!HALDRUN_MEMORY_MEASURED) GTEST_SKIP() << "no memory figures under the sanitizers";
+  constexpr std::size_t HEIGHTS = (std::size_t{1} << 22) + 1;
+  TextFile file(repeated("{0, ", "28.42, ", HEIGHTS - 2, "1.5}"));
+  EXPECT_EQ(readWithin(file, 10 * static_cast<long long>(HEIGHTS)), 0);
+}
+
+// With too little address space, every way of running out of memory ends in
+// the fatal report, never in an exception or an abort.
 TEST(ReaderLimits, RunningOutOfMemoryIsTheFatalReport) {
   if (!HALDRUN_MEMORY_MEASURED) GTEST_SKIP() << "the sanitizers need the address space";
   constexpr std::size_t MIB = 1024 * 1024;
   const std::string shapes[] = {
-      std::string(16 * MIB, '{'),
+      repeated("", "{1,", 16 * MIB / 3, ""),
       repeated("{", "1,", 12 * MIB, "1}"),
       repeated("{", "{1},", 4 * MIB, "{}}"),
       repeated("\"", "a", 16 * MIB, "\""),
@@ -146,6 +182,7 @@ TEST(ReaderLimits, RunningOutOfMemoryIsTheFatalReport) {
     const int status = inChild([&] {
       std::filesystem::current_path(folder);  // where the report's ex.err goes
       fake::install();
+      malloc_trim(0);
       rlimit limit{};
       getrlimit(RLIMIT_AS, &limit);
       limit.rlim_cur = static_cast<rlim_t>(memoryFigure("VmSize")) + 16 * MIB;
