@@ -120,9 +120,10 @@ std::int64_t streamIndex(const Input& in, const unsigned char* p) {
   return in.blockIndex + (p - in.buffer);
 }
 
-// The first byte `c` in [p, end), or end; eight bytes at a time, since the
-// C runtime's memchr is a loop over single bytes on some platforms.
+// The first byte `c` in [p, end), or end. Windows' C runtime (msvcrt)
+// tests one byte at a time in memchr: there eight bytes are tested at once.
 const unsigned char* findByte(const unsigned char* p, const unsigned char* end, unsigned char c) {
+#ifdef _WIN32
   constexpr std::uint64_t ONES = 0x0101010101010101u;
   constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
   for (; end - p >= 8; p += 8) {
@@ -133,6 +134,10 @@ const unsigned char* findByte(const unsigned char* p, const unsigned char* end, 
   }
   while (p < end && *p != c) ++p;
   return p;
+#else
+  const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
+  return found != nullptr ? static_cast<const unsigned char*>(found) : end;
+#endif
 }
 
 // Counts the line ends of the current block up to `upTo`. The one place
