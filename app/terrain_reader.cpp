@@ -328,23 +328,20 @@ inline bool readNumber(Input& in, double& number, std::string_view& expected) {
 // numbers that the rest of the file can hold, two characters each.
 bool makeRoom(const Input& in, const unsigned char* at, OpenList& list) {
   constexpr std::size_t LARGE = 4096;
+  // Past this no array can be allocated; kept so that the conversions hold.
+  constexpr double MOST = static_cast<double>(static_cast<std::size_t>(-1) / sizeof(double));
   const std::size_t count = list.size();
-  std::size_t wanted = count < LARGE ? (count == 0 ? 1 : 2 * count) : count + count / 4;
+  double wanted = static_cast<double>(count < LARGE ? (count == 0 ? 1 : 2 * count) : count + count / 4);
   const std::int64_t read = streamIndex(in, at);
   if (in.length >= 0 && read > 0) {
     const double rest = static_cast<double>(in.length - read);
     if (count >= LARGE) {
       const double expected = static_cast<double>(count) * (1 + rest / static_cast<double>(read));
-      if (expected + expected / 16 > static_cast<double>(wanted)) {
-        wanted = static_cast<std::size_t>(std::min(expected + expected / 16, 1e18));
-      }
+      wanted = std::max(wanted, expected + expected / 16);
     }
-    const double bound = static_cast<double>(count) + rest / 2 + 2;
-    if (static_cast<double>(wanted) > bound) {
-      wanted = static_cast<std::size_t>(bound);
-    }
+    wanted = std::min(wanted, static_cast<double>(count) + rest / 2 + 2);
   }
-  return list.reserve(wanted);
+  return list.reserve(static_cast<std::size_t>(std::min(wanted, MOST)));
 }
 
 // Appends a number read before `at` to a number list, or to a list of values.
