@@ -109,7 +109,7 @@ def main():
     if any(part not in PARTS for part in parts):
         parser.error(f"--parts takes some of {','.join(PARTS)}")
     results = {}
-    if args.report_only or args.parts:
+    if args.report_only or (args.parts and os.path.exists(args.results)):
         with open(args.results) as f:
             results = json.load(f)
     if not args.report_only:
@@ -121,6 +121,10 @@ def main():
         with open(args.results, "w") as f:
             json.dump(results, f, indent=1)
         log(f"results in {args.results}")
+    missing = [part for part in PARTS if part not in results.get("parts", {})]
+    if missing:
+        log(f"no page yet: {', '.join(missing)} still to measure (--parts)")
+        return
     report.write(results, args.docs)
     log(f"wrote {os.path.join(args.docs, 'performance.md')} and its plots")
 
