@@ -48,7 +48,8 @@ def measure(build, quick, parts, results):
     readers = {"host": os.path.join(build, "host", "bench", "reader-bench")}
     readers.update({abi: os.path.join(folder, "bench", "reader-bench.exe")
                     for abi, folder in cross.items()})
-    for program in readers.values():
+    needed = list(readers.values()) if "load" in parts else []
+    for program in needed:
         if not os.path.exists(program):
             sys.exit(f"bench: {program} is missing; build the presets first (scripts/bench)")
     with open(os.path.join(cross["x86_64"], "tests", "e2e", "sample-terrain.txt")) as f:
