@@ -1,11 +1,11 @@
 """Frame rates and time to the first frame of the viewer under Wine, against the reference.
 
-Every figure comes from one Environment (display, window manager, prefix of
-its own) and is measured side by side: for each ABI and build, the viewer and
+The figures are measured side by side: for each ABI and build, the viewer and
 the reference program that draws the same scene with the GL libraries linked
-directly run one after the other, in the order viewer, reference, reference,
-viewer, each for the same number of seconds. Wine's +fps channel reports the
-frame rate about every 1.5 s; its first line comes with the first
+directly run at the same time for the same number of seconds, each in an
+Environment (display, window manager, Wine prefix) of its own, so that a
+change in the load of a shared machine falls on both. Wine's +fps channel
+reports the frame rate about every 1.5 s; its first line comes with the first
 wglSwapBuffers, which also marks the first frame.
 """
 
@@ -43,25 +43,35 @@ def _end(env, program, kind):
     program.kill()
 
 
-def _run(env, exe, kind, workdir, seconds):
-    """Runs one program for `seconds` after its first frame; its +fps rates and first-frame time."""
-    started = time.monotonic()
-    program = env.launch(exe, workdir, debug="-all,+fps")
+def _run_together(runs, seconds):
+    """Starts the programs of runs ((env, exe, kind, workdir) each) at once and lets them run for
+    `seconds` after the last one's first frame: each one's +fps rates and first-frame time."""
+    programs_started = []
     try:
-        def first_frame():
-            if not program.running():
-                raise Failure(f"{exe} ended with {program.popen.returncode} before its first "
-                              f"frame: {program.stderr_text()[-300:]!r}")
-            return program.tally("trace:fps:") > 0
-        wait_for(first_frame, 60, f"first frame of {exe}", interval=0.005)
-        first = time.monotonic() - started
+        for env, exe, kind, workdir in runs:
+            programs_started.append((env.launch(exe, workdir, debug="-all,+fps"), time.monotonic()))
+        firsts = []
+        for (program, started), (_, exe, _, _) in zip(programs_started, runs):
+            def first_frame():
+                if not program.running():
+                    raise Failure(f"{exe} ended with {program.popen.returncode} before its first "
+                                  f"frame: {program.stderr_text()[-300:]!r}")
+                return program.tally("trace:fps:") > 0
+            wait_for(first_frame, 60, f"first frame of {exe}", interval=0.005)
+            firsts.append(time.monotonic() - started)
         time.sleep(seconds)
-        rates = [float(m.group(1)) for m in map(FPS_LINE.search, program.stderr_text().splitlines())
-                 if m]
+        rates = [[float(m.group(1)) for m in map(FPS_LINE.search, program.stderr_text().splitlines())
+                  if m] for program, _ in programs_started]
     finally:
-        _end(env, program, kind)
+        for (program, _), (env, _, kind, _) in zip(programs_started, runs):
+            _end(env, program, kind)
     # The first line is printed at the first frame, with no rate yet.
-    return rates[1:], first
+    return [(r[1:], first) for r, first in zip(rates, firsts)]
+
+
+def _run(env, exe, kind, workdir, seconds):
+    """Runs one program for `seconds` after its first frame: its +fps rates and first-frame time."""
+    return _run_together([(env, exe, kind, workdir)], seconds)[0]
 
 
 def gl_renderer(env, exe, terrain):
@@ -80,21 +90,28 @@ def gl_renderer(env, exe, terrain):
     return found.get("GL version", "unknown"), found.get("GL renderer", "unknown")
 
 
-def frame_rates(env, abis, terrain, seconds, log):
-    """{abi: {build: {"viewer": fps, "reference": fps, "ratio": ..., "samples": ...}}}."""
-    workdir = env.workdir("frames", terrain=terrain)
+def frame_rates(envs, abis, terrain, seconds, log):
+    """{abi: {build: {"viewer": fps, "reference": fps, "ratio": ..., "samples": ...}}}.
+
+    The viewer and the reference run at the same time, each on a display and prefix of its own
+    (envs, two of them), so that both see the same load from the rest of the machine; twice,
+    with the environments swapped.
+    """
+    workdirs = [env.workdir("frames", terrain=terrain) for env in envs]
     results = {}
     for abi, build_dir in abis.items():
         # The first 32-bit program of a prefix waits for Wine to set up its
         # 32-bit half: that start is not one to measure.
-        _run(env, programs(build_dir, "a")["reference"], "reference", workdir, 0)
+        warm_up = programs(build_dir, "a")["reference"]
+        _run_together([(env, warm_up, "reference", w) for env, w in zip(envs, workdirs)], 0)
         results[abi] = {}
         for build in BUILDS:
             exes = programs(build_dir, build)
             samples = {"viewer": [], "reference": []}
-            for kind in ("viewer", "reference", "reference", "viewer"):
-                rates, _ = _run(env, exes[kind], kind, workdir, seconds)
-                samples[kind] += rates
+            for kinds in (("viewer", "reference"), ("reference", "viewer")):
+                runs = [(env, exes[kind], kind, w) for env, kind, w in zip(envs, kinds, workdirs)]
+                for kind, (rates, _) in zip(kinds, _run_together(runs, seconds)):
+                    samples[kind] += rates
             viewer = statistics.mean(samples["viewer"])
             reference = statistics.mean(samples["reference"])
             results[abi][build] = {"viewer": viewer, "reference": reference,

@@ -82,7 +82,10 @@ def measure(build, quick, parts, results):
             results["parts"]["frames"] = date
             results["fps_seconds"] = seconds
             results["same_calls"] = frame_rates.same_calls(env, cross, log)
-            results["frames"] = frame_rates.frame_rates(env, cross, sample, seconds, log)
+            # The reference runs beside the viewer, on a display of its own.
+            with Environment("bench-reference") as other:
+                results["frames"] = frame_rates.frame_rates((env, other), cross, sample, seconds,
+                                                            log)
             results["first_frame"] = frame_rates.first_frames(env, cross, sample,
                                                               3 if quick else 5, log)
         if "load" in parts:

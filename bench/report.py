@@ -212,10 +212,11 @@ def _frames_section(frames, same_calls, seconds):
     compared = ", ".join(f"{abi}: " + ", ".join(f"{b.upper()} {n}" for b, n in builds.items())
                          for abi, builds in same_calls.items())
     text.append("")
-    text.append(f"Each program ran {seconds} s after its first frame, twice, in the order viewer, "
-                "reference, reference, viewer; a figure is the mean of the rates that Wine's "
-                "`+fps` channel printed (about one per 1.5 s), its first line (the first frame) "
-                "left out. Before that, the run traced the GL calls of each pair on a 16 × 16 "
+    text.append(f"The viewer and the reference ran at the same time, {seconds} s after their "
+                "first frames, each on an Xvfb display and a Wine prefix of its own, so that a "
+                "change in the load of the machine falls on both; then again with the displays "
+                "swapped. A figure is the mean of the rates that Wine's `+fps` channel printed "
+                "(about one per 1.5 s), its first line (the first frame) left out. Before that, the run traced the GL calls of each pair on a 16 × 16 "
                 "terrain: the reference made the viewer's calls with the viewer's arguments, "
                 f"identical over whole frames ({compared} calls compared).")
     return "\n".join(text)
@@ -312,8 +313,8 @@ loops: the reader's own peak, with the program and, under Wine, Wine's own libra
 Each build of the viewer on the sample terrain (256 × 256), against `frame-reference-a`, `-b`
 and `-c` (bench/frame_reference.cpp): a program that links opengl32, glu32, user32 and gdi32
 and calls them directly, with the viewer's window, pixel format, render state and frame, on the
-same terrain. Both run under Wine on an Xvfb display of the run's own, with openbox. The ratio
-is the figure that counts; build C's frame is bound by llvmpipe's rasterising.
+same terrain, under Wine with openbox on Xvfb. The ratio is the figure that counts; build C's
+frame is bound by llvmpipe's rasterising.
 
 {_frames_section(frames, results['same_calls'], results['fps_seconds'])}
 
