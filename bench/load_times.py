@@ -22,22 +22,26 @@ LARGE_SIZE = 18000
 LARGE_PLATFORMS = ("host", "x86_64")
 
 
-def _read(env, platform, exe, path):
+def _read(env, platform, exe, path, log):
+    """reader-bench's result for one file, from a process of its own. A run that fails is
+    tried once more (on a shared machine a Wine process now and then ends without a word)."""
     command = [exe, "--json", path]
     if platform != "host":
         command = [wine_loader(exe)] + command
-    # Started by a small shell that forks it: a process forked from this one
-    # (the size of Python and numpy) would carry this one's resident size in
-    # its peak, through the exec.
-    result = env.run(["/bin/sh", "-c", '"$@"; exit $?', "sh"] + command, timeout=900,
-                     check_status=False)
-    if result.returncode != 0:
-        raise Failure(f"{' '.join(command)} ended with {result.returncode}: "
-                      f"{result.stderr.strip()[-400:]}")
-    lines = [line for line in result.stdout.splitlines() if line.startswith("{")]
-    if len(lines) != 1:
-        raise Failure(f"{' '.join(command)} printed {len(lines)} results: {result.stdout[-400:]!r}")
-    return json.loads(lines[0])
+    for attempt in (1, 2):
+        # Started by a small shell that forks it: a process forked from this
+        # one (the size of Python and numpy) would carry this one's resident
+        # size in its peak, through the exec.
+        result = env.run(["/bin/sh", "-c", '"$@"; exit $?', "sh"] + command, timeout=900,
+                         check_status=False)
+        lines = [line for line in result.stdout.splitlines() if line.startswith("{")]
+        if result.returncode == 0 and len(lines) == 1:
+            return json.loads(lines[0])
+        problem = (f"{' '.join(command)} ended with {result.returncode} and {len(lines)} "
+                   f"results: {(result.stderr.strip() or result.stdout.strip())[-400:]!r}")
+        if attempt == 1:
+            log(f"load: {problem}; once more")
+    raise Failure(problem)
 
 
 def _best(runs):
@@ -90,7 +94,7 @@ def load_times(env, readers, folder, log, large=True):
         entry = {"size": size, "heights": size * size, "bytes": written, "platforms": {}}
         try:
             for platform in platforms:
-                runs = [_read(env, platform, readers[platform], path) for _ in range(repeats)]
+                runs = [_read(env, platform, readers[platform], path, log) for _ in range(repeats)]
                 result = _best(runs)
                 read = result.get("heights", result["numbers"] - 5)
                 if read != size * size:

@@ -19,8 +19,10 @@ PLOTS = {"load": "performance-load-time.png", "ratio": "performance-load-ratio.p
 
 
 def _series(load, platform, key):
+    """The points of one figure; reader-bench gives -1 for loops it could not run."""
     points = [(entry["heights"], entry["platforms"][platform][key])
-              for entry in load["files"] if platform in entry["platforms"]]
+              for entry in load["files"]
+              if platform in entry["platforms"] and entry["platforms"][platform][key] >= 0]
     return [x for x, _ in points], [y for _, y in points]
 
 
@@ -178,12 +180,16 @@ def _load_section(load, notes):
             if platform not in e["platforms"]:
                 continue
             r = e["platforms"][platform]
-            rows.append([f"{e['size']} × {e['size']}", label, _seconds(r["reader_s"]),
-                         _seconds(r["strtod_s"]), _seconds(r["from_chars_s"]),
-                         f"{r['strtod_s'] / r['reader_s']:.2f}",
-                         f"{r['from_chars_s'] / r['reader_s']:.2f}"])
+            loops = [r[key] for key in ("strtod_s", "from_chars_s")]
+            rows.append([f"{e['size']} × {e['size']}", label, _seconds(r["reader_s"])]
+                        + [_seconds(t) if t >= 0 else "not run" for t in loops]
+                        + [f"{t / r['reader_s']:.2f}" if t >= 0 else "-" for t in loops])
     text.append(_table(["terrain", "platform", "reader (s)", "strtod loop (s)",
                         "from_chars loop (s)", "strtod / reader", "from_chars / reader"], rows))
+    if any(r[key] < 0 for e in files for r in e["platforms"].values()
+           for key in ("strtod_s", "from_chars_s")):
+        notes.append("Where a platform shows a loop as not run, reader-bench found no room in "
+                     "memory for the text beside the process.")
     if load.get("large_skipped"):
         notes.append(f"The terrain over 2 GiB was left out of this run: {load['large_skipped']}.")
     return "\n".join(text)
