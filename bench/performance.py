@@ -65,13 +65,13 @@ def measure(build, quick, parts, results):
         results["notes"].append("A quick run: small terrains and short frame-rate runs only.")
     if "host" in parts:
         log("host benchmarks")
-        results["parts"]["host"] = date
         results["host"] = {
             "call_layer": host_ratios.call_layer(os.path.join(build, "host", "bench",
                                                               "call-layer-bench")),
             "frame_routine": host_ratios.frame_routine(os.path.join(build, "host", "bench",
                                                                     "frame-bench")),
         }
+        results["parts"]["host"] = date
     if "frames" not in parts and "load" not in parts:
         return results
     with Environment("bench") as env:
@@ -79,7 +79,6 @@ def measure(build, quick, parts, results):
                                                     ["reference"], sample)
         results["machine"].update(gl_version=version, gl_renderer=renderer)
         if "frames" in parts:
-            results["parts"]["frames"] = date
             results["fps_seconds"] = seconds
             results["same_calls"] = frame_rates.same_calls(env, cross, log)
             # The reference runs beside the viewer, on a display of its own.
@@ -88,11 +87,12 @@ def measure(build, quick, parts, results):
                                                             log)
             results["first_frame"] = frame_rates.first_frames(env, cross, sample,
                                                               3 if quick else 5, log)
+            results["parts"]["frames"] = date
         if "load" in parts:
-            results["parts"]["load"] = date
             with tempfile.TemporaryDirectory(prefix="haldrun-bench-terrains-") as folder:
                 results["load"] = load_times.load_times(env, readers, folder, log,
                                                         large=not quick)
+            results["parts"]["load"] = date
     return results
 
 
@@ -118,13 +118,17 @@ def main():
             results = json.load(f)
     if not args.report_only:
         started = time.monotonic()
-        measure(args.build, args.quick, parts, results)
-        results["minutes"] = (time.monotonic() - started) / 60
-    results["notes"] += args.note
-    if not args.report_only:
-        with open(args.results, "w") as f:
-            json.dump(results, f, indent=1)
-        log(f"results in {args.results}")
+        try:
+            measure(args.build, args.quick, parts, results)
+        finally:
+            # What was measured is kept, also when a later part failed.
+            results["minutes"] = (time.monotonic() - started) / 60
+            results["notes"] = results.get("notes", []) + args.note
+            with open(args.results, "w") as f:
+                json.dump(results, f, indent=1)
+            log(f"results in {args.results}")
+    else:
+        results["notes"] += args.note
     missing = [part for part in PARTS if part not in results.get("parts", {})]
     if missing:
         log(f"no page yet: {', '.join(missing)} still to measure (--parts)")

@@ -271,6 +271,10 @@ def write(results, docs):
     else:
         measured = ", ".join(f"{date} ({part})" for part, date in sorted(dates.items(),
                                                                         key=lambda kv: kv[1]))
+    large = [e for e in load["files"] if e["bytes"] >= 2**31]
+    large_text = (f" The file over 2 GiB ({large[0]['size']}², {large[0]['heights'] / 1e6:.0f} M "
+                  "heights) is read by the 64-bit programs only: a 32-bit program cannot hold "
+                  "its heights." if large else "")
     starts = len(next(iter(results["first_frame"].values()))["samples"]["viewer"])
     text = f"""# Performance
 
@@ -296,7 +300,7 @@ against a direct call) holds from run to run. Read the ratios; take the seconds 
 Terrains of {sizes} heights (generated for the run, with heights like the sample terrain's, and
 deleted after it), each read once per platform in a process of its own by `reader-bench --json`:
 the host build, and the cross-built program under Wine on both ABIs. Small files, read in
-milliseconds, are read three times and the best time kept.
+milliseconds, are read three times and the best time kept.{large_text}
 
 {load_text}
 
