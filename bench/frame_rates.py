@@ -17,7 +17,7 @@ import time
 from environment import Failure, wait_for
 from traces import gl_call
 
-FPS_LINE = re.compile(r"trace:fps:wglSwapBuffers @ approx ([0-9.]+)fps")
+FPS_LINE = re.compile(r"trace:fps:wglSwapBuffers @ approx ([0-9.]+)fps, total ([0-9.]+)fps")
 TITLES = {"viewer": "^ZizodeZezez$", "reference": "^Reference frame$"}
 BUILDS = ("a", "b", "c")
 # A terrain small enough to trace every GL call of several frames; 16 x 16,
@@ -45,7 +45,9 @@ def _end(env, program, kind):
 
 def _run_together(runs, seconds):
     """Starts the programs of runs ((env, exe, kind, workdir) each) at once and lets them run for
-    `seconds` after the last one's first frame: each one's +fps rates and first-frame time."""
+    `seconds` after the last one's first frame. For each: the rates of its +fps lines, its
+    rate over the whole run (the last line's total, since the first frame) and the time from
+    its start to its first frame."""
     programs_started = []
     try:
         for env, exe, kind, workdir in runs:
@@ -60,17 +62,18 @@ def _run_together(runs, seconds):
             wait_for(first_frame, 60, f"first frame of {exe}", interval=0.005)
             firsts.append(time.monotonic() - started)
         time.sleep(seconds)
-        rates = [[float(m.group(1)) for m in map(FPS_LINE.search, program.stderr_text().splitlines())
-                  if m] for program, _ in programs_started]
+        lines = [[m for m in map(FPS_LINE.search, program.stderr_text().splitlines()) if m]
+                 for program, _ in programs_started]
     finally:
         for (program, _), (env, _, kind, _) in zip(programs_started, runs):
             _end(env, program, kind)
     # The first line is printed at the first frame, with no rate yet.
-    return [(r[1:], first) for r, first in zip(rates, firsts)]
+    return [([float(m.group(1)) for m in found[1:]], float(found[-1].group(2)), first)
+            for found, first in zip(lines, firsts)]
 
 
 def _run(env, exe, kind, workdir, seconds):
-    """Runs one program for `seconds` after its first frame: its +fps rates and first-frame time."""
+    """Runs one program for `seconds` after its first frame (see _run_together)."""
     return _run_together([(env, exe, kind, workdir)], seconds)[0]
 
 
@@ -108,12 +111,14 @@ def frame_rates(envs, abis, terrain, seconds, log):
         for build in BUILDS:
             exes = programs(build_dir, build)
             samples = {"viewer": [], "reference": []}
+            totals = {"viewer": [], "reference": []}
             for kinds in (("viewer", "reference"), ("reference", "viewer")):
                 runs = [(env, exes[kind], kind, w) for env, kind, w in zip(envs, kinds, workdirs)]
-                for kind, (rates, _) in zip(kinds, _run_together(runs, seconds)):
+                for kind, (rates, total, _) in zip(kinds, _run_together(runs, seconds)):
                     samples[kind] += rates
-            viewer = statistics.mean(samples["viewer"])
-            reference = statistics.mean(samples["reference"])
+                    totals[kind].append(total)
+            viewer = statistics.mean(totals["viewer"])
+            reference = statistics.mean(totals["reference"])
             results[abi][build] = {"viewer": viewer, "reference": reference,
                                    "ratio": viewer / reference, "samples": samples}
             log(f"fps {abi} build {build}: viewer {viewer:.1f}, reference {reference:.1f}, "
@@ -131,7 +136,7 @@ def first_frames(env, abis, terrain, repeats, log):
         samples = {"viewer": [], "reference": []}
         for _ in range(repeats):
             for kind in ("viewer", "reference"):
-                samples[kind].append(_run(env, exes[kind], kind, workdir, 0)[1])
+                samples[kind].append(_run(env, exes[kind], kind, workdir, 0)[2])
         results[abi] = {kind: statistics.median(times) for kind, times in samples.items()}
         results[abi]["samples"] = samples
         log(f"first frame {abi}: viewer {results[abi]['viewer']:.3f} s, "

@@ -221,8 +221,9 @@ def _frames_section(frames, same_calls, seconds):
     text.append(f"The viewer and the reference ran at the same time, {seconds} s after their "
                 "first frames, each on an Xvfb display and a Wine prefix of its own, so that a "
                 "change in the load of the machine falls on both; then again with the displays "
-                "swapped. A figure is the mean of the rates that Wine's `+fps` channel printed "
-                "(about one per 1.5 s), its first line (the first frame) left out. Before that, the run traced the GL calls of each pair on a 16 × 16 "
+                "swapped. A figure is the mean of the two runs' rates over the whole run from the first "
+                "frame on: the total of the last line that Wine's `+fps` channel printed (it "
+                "prints about every 1.5 s). Before that, the run traced the GL calls of each pair on a 16 × 16 "
                 "terrain: the reference made the viewer's calls with the viewer's arguments, "
                 f"identical over whole frames ({compared} calls compared).")
     return "\n".join(text)
