@@ -4,8 +4,7 @@
 //   haldrun-terrain convert INPUT [-o OUTPUT] [options]
 //   haldrun-terrain check [FILE]
 //   haldrun-terrain sample [-o OUTPUT]
-#include <cpl_error.h>
-#include <gdal.h>
+#include <gdal_version.h>
 
 #include <cstdio>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "gdal_module.h"
 #include "haldrun_version.h"
 
 namespace {
@@ -39,10 +39,11 @@ int run(int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") return printHelp(USAGE, HELP);
   if (command == "--version") {
-    std::printf("haldrun-terrain %s (GDAL %s)\n", HALDRUN_VERSION, GDALVersionInfo("RELEASE_NAME"));
+    // The GDAL that the convert module is built with, named without loading it.
+    std::printf("haldrun-terrain %s (GDAL %s)\n", HALDRUN_VERSION, GDAL_RELEASE_NAME);
     return 0;
   }
-  if (command == "convert") return convertCommand(argc - 2, argv + 2);
+  if (command == "convert") return runModuleConvert(argc - 2, argv + 2);
   if (command == "check") return checkCommand(argc - 2, argv + 2);
   if (command == "sample") return sampleCommand(argc - 2, argv + 2);
   return reportUsageError("unknown command " + std::string(command), USAGE);
@@ -50,8 +51,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // GDAL's own messages are kept for the tool's one-line reports.
-  CPLSetErrorHandler(CPLQuietErrorHandler);
-  return run(argc, argv);
-}
+int main(int argc, char** argv) { return run(argc, argv); }

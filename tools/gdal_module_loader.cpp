@@ -1,0 +1,38 @@
+// Finds the GDAL module beside the executable and loads it. This is the POSIX
+// loader (dlopen, and /proc/self/exe for the executable's own path); a
+// Windows build would use GetModuleFileName and LoadLibrary instead.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "command_line.h"
+#include "gdal_module.h"
+
+namespace {
+
+// The directory of the running executable, with its trailing '/'; empty when
+// it can't be told, which leaves the module to be found in the working
+// directory.
+std::string executableDirectory() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  const std::string executable(path, static_cast<std::size_t>(length));
+  const std::size_t slash = executable.rfind('/');
+  return slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
+}
+
+}  // namespace
+
+int runModuleConvert(int count, char** arguments) {
+  const std::string module = executableDirectory() + GDAL_MODULE_FILE;
+  // Never closed: GDAL keeps threads and handlers of its own until the
+  // process ends.
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return reportBadInput(module, std::string("can't load the GDAL module: ") + dlerror());
+  const auto convert = reinterpret_cast<ModuleConvert>(dlsym(handle, GDAL_MODULE_CONVERT));
+  if (convert == nullptr) return reportBadInput(module, "is not haldrun-terrain's GDAL module");
+  return convert(count, arguments);
+}
