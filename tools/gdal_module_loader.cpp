@@ -31,7 +31,12 @@ int runModuleConvert(int count, char** arguments) {
   // Never closed: GDAL keeps threads and handlers of its own until the
   // process ends.
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return reportBadInput(module, std::string("can't load the GDAL module: ") + dlerror());
+  if (handle == nullptr) {
+    // dlerror's text begins with the file's name, which the report names already.
+    std::string reason = dlerror();
+    if (reason.rfind(module + ": ", 0) == 0) reason.erase(0, module.size() + 2);
+    return reportBadInput(module, "can't load convert's GDAL module: " + reason);
+  }
   const auto convert = reinterpret_cast<ModuleConvert>(dlsym(handle, GDAL_MODULE_CONVERT));
   if (convert == nullptr) return reportBadInput(module, "is not haldrun-terrain's GDAL module");
   return convert(count, arguments);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 
 using tool_test::rasterOf;
 using tool_test::runTool;
+using tool_test::runToolCopy;
 using tool_test::ScratchFolder;
 
 // The scratch folder of every case holds these inputs.
@@ -168,5 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Help{"Sample", {"sample", "--help"}, "usage: haldrun-terrain sample [-o OUTPUT]\n"},
                       Help{"Version", {"--version"}, "haldrun-terrain " HALDRUN_VERSION " (GDAL " GDAL_RELEASE_NAME ")\n"}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
+
+// convert reads through a module beside the program; the other commands need
+// nothing beside it.
+TEST(AloneWithoutItsModule, ConvertNamesTheModuleAndTheOtherCommandsWork) {
+  ScratchFolder folder;
+  const std::filesystem::path copy = folder / "haldrun-terrain";
+  const tool_test::ToolRun convert = runToolCopy(copy, {"convert", "hills.tif"}, folder.path());
+  EXPECT_EQ(convert.status, 1);
+  const std::string module = (folder / "haldrun-terrain-gdal.so").string();
+  const std::string line = "haldrun-terrain: " + module + ": can't load convert's GDAL module: ";
+  EXPECT_EQ(convert.err.rfind(line, 0), 0u) << convert.err;
+  EXPECT_EQ(std::count(convert.err.begin(), convert.err.end(), '\n'), 1) << convert.err;
+  EXPECT_EQ(runToolCopy(folder / "second-copy", {"sample", "-o", "sample.txt"}, folder.path()).status, 0);
+  EXPECT_EQ(runToolCopy(folder / "third-copy", {"check", "sample.txt"}, folder.path()).status, 0);
+}
 
 }  // namespace

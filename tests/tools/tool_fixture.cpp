@@ -51,11 +51,11 @@ std::string readAll(std::FILE* file) {
   return text;
 }
 
-// Starts the tool in `folder` with its standard input, output and error on
-// the descriptors given.
-pid_t spawnTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder, int in,
-                int out, int err) {
-  std::vector<std::string> words{HALDRUN_TERRAIN_TOOL};
+// Starts the program in `folder` with its standard input, output and error
+// on the descriptors given.
+pid_t spawnTool(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& folder, int in, int out, int err) {
+  std::vector<std::string> words{program.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -73,10 +73,8 @@ pid_t spawnTool(const std::vector<std::string>& arguments, const std::filesystem
   return child;
 }
 
-}  // namespace
-
-ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                bool errorOnTerminal) {
+ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, bool errorOnTerminal) {
   ToolRun run;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -84,7 +82,7 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem
   int terminal = -1;
   int terminalSide = -1;
   if (errorOnTerminal && openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) return run;
-  const pid_t child = spawnTool(arguments, folder, fileno(nothing), fileno(out),
+  const pid_t child = spawnTool(program, arguments, folder, fileno(nothing), fileno(out),
                                 errorOnTerminal ? terminalSide : fileno(err));
   std::fclose(nothing);
   if (errorOnTerminal) {
@@ -103,9 +101,23 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem
   return run;
 }
 
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                bool errorOnTerminal) {
+  return runProgram(HALDRUN_TERRAIN_TOOL, arguments, folder, errorOnTerminal);
+}
+
+ToolRun runToolCopy(const std::filesystem::path& copy, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder) {
+  std::filesystem::copy_file(HALDRUN_TERRAIN_TOOL, copy);
+  return runProgram(copy, arguments, folder, false);
+}
+
 int startTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
   std::FILE* nothing = std::fopen("/dev/null", "r+");
-  const pid_t child = spawnTool(arguments, folder, fileno(nothing), fileno(nothing), fileno(nothing));
+  const int none = fileno(nothing);
+  const pid_t child = spawnTool(HALDRUN_TERRAIN_TOOL, arguments, folder, none, none, none);
   std::fclose(nothing);
   return child;
 }

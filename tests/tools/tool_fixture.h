@@ -44,6 +44,11 @@ struct ToolRun {
 ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                 bool errorOnTerminal = false);
 
+// Copies haldrun-terrain alone to `copy` and runs the copy with `arguments`
+// in `folder`: the program without what the build puts beside it.
+ToolRun runToolCopy(const std::filesystem::path& copy, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder);
+
 // Starts haldrun-terrain with `arguments` in `folder`, its output thrown
 // away; the process id, for the test to end and wait for.
 int startTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
