@@ -13,8 +13,8 @@
 namespace {
 
 // The directory of the running executable, with its trailing '/'; empty when
-// it can't be told, which leaves the module to be found in the working
-// directory.
+// it can't be told, which leaves dlopen to look for the module's bare name
+// in the library search path (never in the working directory).
 std::string executableDirectory() {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
