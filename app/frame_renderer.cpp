@@ -10,7 +10,9 @@
 #include "cube_outline.h"
 #include "platform_types.h"
 #include "scene.h"
+#include "shaded_surface.h"
 #include "shell_state.h"
+#include "terrain_grid.h"
 
 namespace {
 
@@ -25,14 +27,6 @@ constexpr call::Vec4 SPECULAR{0.1, 0.1, 1.0, 0.0};
 constexpr std::array<call::Vec3, 6> AXIS_CROSS{{
     {-128, 0, 0}, {128, 0, 0}, {0, -128, 0}, {0, 128, 0}, {0, 0, -128}, {0, 0, 128},
 }};
-
-// Where row r starts in the 0-based heights, so that height(c, r) is
-// heights[rowStart(r) + c]: the row offset, (r - 1) x rowCount, or 1 for the
-// first row, less one for counting from 0.
-std::ptrdiff_t rowStart(std::int64_t row, std::int64_t rowCount) {
-  const std::int64_t offset = row == 1 ? 1 : (row - 1) * rowCount;
-  return static_cast<std::ptrdiff_t>(offset - 1);
-}
 
 // Moves eye x by one step and turns at the limits; runs after the view is
 // set, so the change shows from the next frame on.
@@ -102,9 +96,13 @@ void drawFrame() {
   advanceSweep();
 
   call::glPolygonMode(GL_FRONT, GL_FILL);
-  call::glBegin(GL_QUADS);
-  drawTerrain();
-  call::glEnd();
+  if (shadedSurface.wanted) {
+    drawShadedSurface();
+  } else {
+    call::glBegin(GL_QUADS);
+    drawTerrain();
+    call::glEnd();
+  }
 
   call::glBegin(GL_LINES);
   call::glColor3f(GREEN);

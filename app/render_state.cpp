@@ -7,6 +7,7 @@
 #include "entry_points.h"
 #include "platform_types.h"
 #include "services.h"
+#include "shaded_surface.h"
 #include "shell_state.h"
 
 void initRenderState() {
@@ -29,4 +30,5 @@ void initRenderState() {
   call::glViewport(shell.clientRectBlock->right, shell.clientRectBlock->bottom);
   call::glMatrixMode(GL_MODELVIEW);
   setWindowText("ZizodeZezez");
+  if (shadedSurface.wanted) setUpShadedSurface();
 }

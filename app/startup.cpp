@@ -13,6 +13,7 @@
 #include "run_loop.h"
 #include "scene.h"
 #include "services.h"
+#include "shaded_surface.h"
 #include "shell_state.h"
 #include "terrain_check.h"
 #include "terrain_reader.h"
@@ -39,13 +40,16 @@ void loadTerrain(int gridStep) {
 
 }  // namespace
 
-void runHaldrun(int gridStep) {
+void runHaldrun(int gridStep, TerrainLook look) {
   scene = SceneState(gridStep);
+  shadedSurface = ShadedSurface{};
+  shadedSurface.wanted = look == TerrainLook::SHADED;
   processSeam.maskFloatingPointExceptions();
   bindEntryPoints(prepareShellDuringBinding);
   initWindowShell();
 
   loadTerrain(gridStep);
+  prepareShadedSurface();
 
   shell.engineFlags = 1;
   shell.displayHook = display;

@@ -77,6 +77,15 @@ inline std::int32_t SwapBuffers(Handle deviceContext) {
 
 inline void glBegin(double mode) { fetched(bound.glBegin)(toUint32(mode)); }
 inline void glEnd() { fetched(bound.glEnd)(); }
+inline void glCallList(std::uint32_t list) { fetched(bound.glCallList)(list); }
+inline void glDepthFunc(double function) { fetched(bound.glDepthFunc)(toUint32(function)); }
+inline void glDisable(double capability) { fetched(bound.glDisable)(toUint32(capability)); }
+inline void glEndList() { fetched(bound.glEndList)(); }
+// The first of `range` new display-list names; 0 when there are none.
+inline std::uint32_t glGenLists(std::int32_t range) { return fetched(bound.glGenLists)(range); }
+inline void glNewList(std::uint32_t list, double mode) {
+  fetched(bound.glNewList)(list, toUint32(mode));
+}
 // Always GL_SRC_ALPHA, GL_ONE.
 inline void glBlendFunc(double /*source*/ = GL_SRC_ALPHA, double /*destination*/ = GL_ONE) {
   fetched(bound.glBlendFunc)(static_cast<std::int32_t>(GL_SRC_ALPHA),

@@ -127,19 +127,23 @@ constexpr std::uint32_t PFD_SUPPORT_OPENGL = 0x20;
 
 // OpenGL enumerations.
 constexpr std::uint32_t GL_LINES = 1;
+constexpr std::uint32_t GL_TRIANGLE_STRIP = 5;
 constexpr std::uint32_t GL_QUADS = 7;
 constexpr std::uint32_t GL_ONE = 1;
 constexpr std::uint32_t GL_DEPTH_BUFFER_BIT = 0x0100;
+constexpr std::uint32_t GL_LEQUAL = 0x0203;
 constexpr std::uint32_t GL_SRC_ALPHA = 0x0302;
 constexpr std::uint32_t GL_FRONT = 0x0404;
 constexpr std::uint32_t GL_FRONT_AND_BACK = 0x0408;
 constexpr std::uint32_t GL_LIGHTING = 0x0B50;
+constexpr std::uint32_t GL_DEPTH_TEST = 0x0B71;
 constexpr std::uint32_t GL_BLEND = 0x0BE2;
 constexpr std::uint32_t GL_PERSPECTIVE_CORRECTION_HINT = 0x0C50;
 constexpr std::uint32_t GL_TEXTURE_2D = 0x0DE1;
 constexpr std::uint32_t GL_NICEST = 0x1102;
 constexpr std::uint32_t GL_AMBIENT = 0x1200;
 constexpr std::uint32_t GL_SPECULAR = 0x1202;
+constexpr std::uint32_t GL_COMPILE = 0x1300;
 constexpr std::uint32_t GL_SHININESS = 0x1601;
 constexpr std::uint32_t GL_MODELVIEW = 0x1700;
 constexpr std::uint32_t GL_PROJECTION = 0x1701;

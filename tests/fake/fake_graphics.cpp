@@ -75,14 +75,22 @@ void HALDRUN_API glClear(std::uint32_t mask) { record("glClear", mask); }
 void HALDRUN_API glClearColor(float red, float green, float blue, float alpha) {
   record("glClearColor", red, green, blue, alpha);
 }
+void HALDRUN_API glCallList(std::uint32_t list) { record("glCallList", list); }
 void HALDRUN_API glColor3f(float red, float green, float blue) {
   record("glColor3f", red, green, blue);
 }
+void HALDRUN_API glDepthFunc(std::uint32_t function) { record("glDepthFunc", function); }
+void HALDRUN_API glDisable(std::uint32_t capability) { record("glDisable", capability); }
 void HALDRUN_API glEnable(std::uint32_t capability) { record("glEnable", capability); }
 void HALDRUN_API glEnd() { record("glEnd"); }
+void HALDRUN_API glEndList() { record("glEndList"); }
 void HALDRUN_API glFrustum(double left, double right, double bottom, double top, double zNear,
                            double zFar) {
   record("glFrustum", left, right, bottom, top, zNear, zFar);
+}
+std::uint32_t HALDRUN_API glGenLists(std::int32_t range) {
+  record("glGenLists", range);
+  return state.results.genLists;
 }
 void HALDRUN_API glHint(std::int32_t target, std::int32_t mode) { record("glHint", target, mode); }
 void HALDRUN_API glLoadIdentity() { record("glLoadIdentity"); }
@@ -93,6 +101,9 @@ void HALDRUN_API glMaterialfv(std::int32_t face, std::int32_t name, const float*
   record("glMaterialfv", face, name, FloatList{values, 4});
 }
 void HALDRUN_API glMatrixMode(std::uint32_t mode) { record("glMatrixMode", mode); }
+void HALDRUN_API glNewList(std::uint32_t list, std::uint32_t mode) {
+  record("glNewList", list, mode);
+}
 void HALDRUN_API glNormal3f(float x, float y, float z) { record("glNormal3f", x, y, z); }
 void HALDRUN_API glPolygonMode(std::int32_t face, std::int32_t mode) {
   record("glPolygonMode", face, mode);
@@ -139,15 +150,21 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(glBlendFunc),
     HALDRUN_FAKE(glClear),
     HALDRUN_FAKE(glClearColor),
+    HALDRUN_FAKE(glCallList),
     HALDRUN_FAKE(glColor3f),
+    HALDRUN_FAKE(glDepthFunc),
+    HALDRUN_FAKE(glDisable),
     HALDRUN_FAKE(glEnable),
     HALDRUN_FAKE(glEnd),
+    HALDRUN_FAKE(glEndList),
     HALDRUN_FAKE(glFrustum),
+    HALDRUN_FAKE(glGenLists),
     HALDRUN_FAKE(glHint),
     HALDRUN_FAKE(glLoadIdentity),
     HALDRUN_FAKE(glMaterialf),
     HALDRUN_FAKE(glMaterialfv),
     HALDRUN_FAKE(glMatrixMode),
+    HALDRUN_FAKE(glNewList),
     HALDRUN_FAKE(glNormal3f),
     HALDRUN_FAKE(glPolygonMode),
     HALDRUN_FAKE(glPopMatrix),

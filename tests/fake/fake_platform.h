@@ -70,6 +70,7 @@ struct Results {
   Handle createWindow = WINDOW;  // 0: CreateWindowExA fails
   RECT clientRect{0, 0, 484, 461};
   std::int32_t messageBoxResult = 1;  // IDOK
+  std::uint32_t genLists = 1;         // 0: no display list to be had
 };
 
 // Installs the fake as the process seam and resets everything: every library
