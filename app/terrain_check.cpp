@@ -33,14 +33,6 @@ std::uint64_t lastStart(std::uint64_t count, std::uint64_t step) {
   return 1 + (count - 2) / step * step;
 }
 
-// A number in the fewest digits (15 or 17) that give it back exactly.
-std::string numberText(double number) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", number);
-  if (std::strtod(text, nullptr) != number) std::snprintf(text, sizeof text, "%.17g", number);
-  return text;
-}
-
 // What a value is, in words, for a message that says what it should be.
 std::string describe(ValueView value) {
   if (value.isNumber()) {
@@ -91,6 +83,13 @@ std::string readProblem(const ReadResult& read) {
 }
 
 }  // namespace
+
+std::string numberText(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", number);
+  if (std::strtod(text, nullptr) != number) std::snprintf(text, sizeof text, "%.17g", number);
+  return text;
+}
 
 std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, int gridStep) {
   if (columnCount <= 1 || rowCount <= 1 || gridStep < 1) {

@@ -14,6 +14,9 @@
 // an exact double, and products of two counts fit the checks' arithmetic.
 constexpr double LARGEST_COUNT = 9007199254740992.0;  // 2^53
 
+// A number in the fewest digits (15 or 17) that give it back exactly.
+std::string numberText(double number);
+
 // How many heights the frame renderer reads from a grid of `columnCount` by
 // `rowCount` points with this grid step: the largest position it reads
 // (0 when it reads none). Saturates at the largest std::uint64_t.
