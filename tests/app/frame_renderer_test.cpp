@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "render_state.h"
+#include "shaded_surface.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -230,6 +233,40 @@ TEST_F(FrameRenderer, SweepOfTheViewpoint) {
     EXPECT_EQ(scene.eye[1], 256);
     EXPECT_EQ(scene.eye[2], 256);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Build S's frame: C's, with the terrain's quadrilaterals replaced by one
+// call of the surface's list.
+std::vector<std::string> expectedShadedFrame(double eyeX) {
+  std::vector<std::string> lines = expectedFrame(Terrain{0, 0, {}}, 1, eyeX);
+  const auto terrain = std::find(lines.begin(), lines.end(), "glBegin(7)");
+  *terrain = "glCallList(1)";
+  lines.erase(terrain + 1);  // its glEnd
+  return lines;
+}
+
+TEST_F(FrameRenderer, BuildSCallsItsListOnceAFrameBetweenTheCallsOfC) {
+  scene = SceneState(1);
+  shadedSurface.wanted = true;
+  const Terrain terrain = makeTerrain(6, 6, 1);
+  useTerrain(terrain, 1);
+  prepareShadedSurface();
+  initRenderState();
+  initRenderState();  // shown again: the list is not made twice
+  EXPECT_EQ(fake::journalOf("glNewList(").size(), 1u);
+  EXPECT_EQ(fake::journalOf("glEndList(").size(), 1u);
+  EXPECT_TRUE(shadedSurface.colours.empty()) << "the list holds the colours: no copy is kept";
+  fake::clearJournal();
+  drawFrame();
+  display();
+  std::vector<std::string> expected = expectedShadedFrame(256);
+  append(expected, expectedShadedFrame(261));
+  expected.push_back("SwapBuffers(" + std::to_string(fake::DEVICE_CONTEXT) + ")");
+  expectJournal(expected);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shaded_surface.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -43,6 +44,34 @@ TEST_F(RenderState, SetsTheStateInOrderWithTheCurrentClientSize) {
       "SetWindowTextA(" + window + ", \"ZizodeZezez\")",
   });
   EXPECT_STREQ(shell.windowTextBlock, "ZizodeZezez");
+}
+
+}  // namespace
+
+namespace {
+
+// Build S: the same state, then the depth test, then the surface's list.
+TEST_F(RenderState, BuildSAddsTheDepthTestAndCompilesItsSurface) {
+  fake::results().clientRect = RECT{0, 0, 320, 200};
+  initRenderState();
+  const std::vector<std::string> plain = fake::journal();
+  fake::clearJournal();
+  const std::vector<double> heights(9, 1.0);
+  scene = SceneState(1);
+  scene.columnCount = 3;
+  scene.rowCount = 3;
+  scene.heights = heights.data();
+  scene.heightCount = heights.size();
+  shadedSurface.wanted = true;
+  prepareShadedSurface();
+  initRenderState();
+  std::vector<std::string> journal = fake::journal();
+  ASSERT_GT(journal.size(), plain.size() + 5);
+  EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + plain.size()), plain);
+  const std::vector<std::string> added(journal.begin() + plain.size(), journal.begin() + plain.size() + 4);
+  EXPECT_EQ(added, (std::vector<std::string>{"glEnable(2929)", "glDepthFunc(515)", "glGenLists(1)",
+                                             "glNewList(1, 4864)"}));
+  EXPECT_EQ(journal.back(), "glEndList()");
 }
 
 }  // namespace

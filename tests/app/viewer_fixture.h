@@ -15,6 +15,7 @@
 #include "fake_platform.h"
 #include "platform_types.h"
 #include "scene.h"
+#include "shaded_surface.h"
 #include "shell_state.h"
 
 namespace viewer_test {
@@ -54,6 +55,7 @@ class ViewerTest : public ::testing::Test {
     shell = ShellState{};
     fake::installAndBind();
     scene = SceneState(3);  // build A's grid step
+    shadedSurface = ShadedSurface{};
     shell.windowHandle = fake::WINDOW;
     shell.deviceContext = fake::DEVICE_CONTEXT;
     shell.paintStructBlock = &paint;
