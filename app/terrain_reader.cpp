@@ -319,37 +319,55 @@ inline bool readNumber(Input& in, double& number, std::string_view& expected) {
   return true;
 }
 
-// Room for one more number in a full number list. A small list doubles. A
-// large one, where the file's length is known, grows at once to what the
-// rest of the file holds at the density of numbers seen so far, and a
-// sixteenth more: a terrain's heights move once, not twenty times (the
-// Windows C runtime copies a block that realloc grows), and the growth takes
-// hardly more address space than the final array. No list grows beyond the
-// numbers that the rest of the file can hold, two characters each.
+// The fewest bytes of the file that each element of a list after the one at
+// hand takes: a comma and a value. (A string's codes, one byte each, only double: a
+// copying growth needs 8 + 16 bytes for each byte read.)
+constexpr int LIST_ELEMENT_BYTES = 2;
+
+// Room for one more element in a full list. A small list, and a list of
+// values, doubles. A large number list, where the file's length is known,
+// grows at once to what the rest of the file holds at the density of numbers
+// seen so far, and a sixteenth more: a terrain's heights move once, not
+// twenty times (the Windows C runtime copies a block that realloc grows),
+// and the growth takes hardly more address space than the final array. No
+// list grows beyond the elements that the rest of the file can hold, so a
+// growth that copies needs the old array and the new one within the file's
+// bound.
 bool makeRoom(const Input& in, const unsigned char* at, OpenList& list) {
   constexpr std::size_t LARGE = 4096;
   // Past this no array can be allocated; kept so that the conversions hold.
   constexpr double MOST = static_cast<double>(static_cast<std::size_t>(-1) / sizeof(double));
   const std::size_t count = list.size();
-  double wanted = static_cast<double>(count < LARGE ? (count == 0 ? 1 : 2 * count) : count + count / 4);
+  const bool large = count >= LARGE && list.holdsNumbers();
+  double wanted = static_cast<double>(count == 0 ? 1 : large ? count + count / 4 : 2 * count);
   const std::int64_t read = streamIndex(in, at);
   if (in.length >= 0 && read > 0) {
     const double rest = static_cast<double>(in.length - read);
-    if (count >= LARGE) {
+    if (large) {
       const double expected = static_cast<double>(count) * (1 + rest / static_cast<double>(read));
       wanted = std::max(wanted, expected + expected / 16);
     }
-    wanted = std::min(wanted, static_cast<double>(count) + rest / 2 + 2);
+    wanted = std::min(wanted, static_cast<double>(count) + 1 + rest / LIST_ELEMENT_BYTES);
   }
   return list.reserve(static_cast<std::size_t>(std::min(wanted, MOST)));
 }
 
 // Appends a number read before `at` to a number list, or to a list of values.
 inline bool appendNumber(const Input& in, const unsigned char* at, OpenList& list, double number) {
-  if (list.full() && list.holdsNumbers() && !makeRoom(in, at, list)) {
+  if (list.full() && !makeRoom(in, at, list)) {
     return false;
   }
   return list.append(number);
+}
+
+// Appends a finished value. A number list that takes a list becomes a list
+// of values with room for exactly that one more.
+bool appendValue(const Input& in, OpenList& list, TextValue&& element) {
+  if (list.full() && !(element.isList() && list.holdsNumbers()) &&
+      !makeRoom(in, in.next, list)) {
+    return false;
+  }
+  return list.append(std::move(element));
 }
 
 // The fast path of a terrain's heights. Within the block, after a number of
@@ -490,6 +508,9 @@ void leaveFileAfterLookAhead(Input& in) {
 // the count of empty lists opened one inside the other within it and not yet
 // built: a nesting of braces costs nothing until a value arrives. Levels sit
 // in blocks that never move, so a deep stack costs its levels and no more.
+// Only the innermost list holds room for numbers to come: a number list
+// that a list opens inside takes no further number (its next element is
+// that list, which makes it a list of values), so it gives its room back.
 class OpenLevels {
  public:
   OpenLevels() = default;
@@ -504,14 +525,15 @@ class OpenLevels {
   // The innermost open list, where it is built; nullptr inside a run of empty lists.
   OpenList* built() { return top_ != nullptr && top().emptyInside == 0 ? &top().list : nullptr; }
 
-  // The next element of the innermost list (precondition: !empty()). The
-  // first element of an empty one builds it.
-  bool give(TextValue&& element) {
+  // The list that takes the next element (precondition: !empty()): the
+  // innermost one, built for its first element if it is empty; nullptr
+  // when memory ran out.
+  OpenList* receiver() {
     if (OpenList* list = built()) {
-      return list->append(std::move(element));
+      return list;
     }
     --(top_ != nullptr ? top().emptyInside : outerEmpty_);
-    return push() && top().list.append(std::move(element));
+    return push() ? &top().list : nullptr;
   }
   // The innermost list, complete (precondition: it is built).
   TextValue close() {
@@ -535,6 +557,9 @@ class OpenLevels {
 
   Level& top() { return *top_->at(top_->count - 1); }
   bool push() {
+    if (top_ != nullptr && top().list.holdsNumbers()) {
+      top().list.shrinkToFit();
+    }
     if (top_ == nullptr || top_->count == LEVELS_PER_BLOCK) {
       auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
       if (block == nullptr) {
@@ -567,7 +592,8 @@ int readInto(Input& in, TextValue& value, std::string_view& expected) {
       value = std::move(element);
       return true;
     }
-    return open.give(std::move(element));
+    OpenList* list = open.receiver();
+    return list != nullptr && appendValue(in, *list, std::move(element));
   };
   for (;;) {
     // Rule V: a value begins here.

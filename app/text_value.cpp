@@ -4,6 +4,7 @@
 // destruction that walks nested lists through the nodes themselves.
 #include "text_value.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -12,7 +13,21 @@
 static_assert(std::is_trivially_copyable_v<ValueNode>, "nodes are moved with realloc");
 static_assert(sizeof(std::uintptr_t) <= sizeof(std::size_t), "a node's size can hold an address");
 
+StorageMeter listStorage;
+
 namespace {
+
+// The meter after an array of `before` bytes gives way to one of `after`;
+// `apart`: the new array is allocated beside the old one (a growth, or a
+// conversion), not shrunk in place.
+void meterArray(std::size_t before, std::size_t after, bool apart) {
+  const auto oldBytes = static_cast<std::int64_t>(before);
+  const auto newBytes = static_cast<std::int64_t>(after);
+  if (apart) {
+    listStorage.peak = std::max(listStorage.peak, listStorage.bytes + newBytes);
+  }
+  listStorage.bytes += newBytes - oldBytes;
+}
 
 // realloc of `count` elements of `size` bytes; nullptr when memory runs out
 // or the size can't be expressed, the block then unchanged.
@@ -92,10 +107,12 @@ void TextValue::release() noexcept {
 // Room for `wanted` elements of the list's kind.
 bool OpenList::grow(std::size_t wanted) {
   void* const block = holdsNumbers() ? static_cast<void*>(node_.numbers) : static_cast<void*>(node_.values);
-  void* const grown = resize(block, wanted, holdsNumbers() ? sizeof(double) : sizeof(ValueNode));
+  const std::size_t size = holdsNumbers() ? sizeof(double) : sizeof(ValueNode);
+  void* const grown = resize(block, wanted, size);
   if (grown == nullptr) {
     return false;
   }
+  meterArray(capacity_ * size, wanted * size, wanted > capacity_);
   if (holdsNumbers()) {
     node_.numbers = static_cast<double*>(grown);
   } else {
@@ -127,6 +144,7 @@ bool OpenList::toValueList() {
   for (std::size_t k = 0; k < count; ++k) {
     values[k] = ValueNode{{node_.numbers[k]}, 0, ValueNode::Kind::NUMBER};
   }
+  meterArray(capacity_ * sizeof(double), (count + 1) * sizeof(ValueNode), true);
   std::free(node_.numbers);
   node_.values = values;
   node_.kind = ValueNode::Kind::VALUE_LIST;
@@ -146,10 +164,14 @@ bool OpenList::append(TextValue&& element) {
   return true;
 }
 
-TextValue OpenList::close() {
+void OpenList::shrinkToFit() {
   if (node_.size < capacity_ && node_.size > 0) {
-    grow(node_.size);  // a failed shrink keeps the larger array
+    grow(node_.size);
   }
+}
+
+TextValue OpenList::close() {
+  shrinkToFit();
   capacity_ = 0;
   return TextValue(std::exchange(node_, ValueNode{{0}, 0, ValueNode::Kind::NUMBER_LIST}));
 }

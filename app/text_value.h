@@ -77,6 +77,16 @@ class TextValue {
   ValueNode root_{{0}, 0, ValueNode::Kind::NUMBER};
 };
 
+// What the arrays of lists being built hold in room, in bytes, from the last
+// reset: every array grown, and the most they came to, with a growth counted
+// as the old array and the new one together (a C runtime that copies a block
+// it grows needs both at once). Finished values are not counted out.
+struct StorageMeter {
+  std::int64_t bytes = 0;
+  std::int64_t peak = 0;
+};
+extern StorageMeter listStorage;
+
 // A list being built: its node and the room of its array. It begins empty
 // and holds its numbers as doubles until a list arrives. Growth doubles from
 // one element, unless the builder reserves room; close() gives back the
@@ -104,6 +114,8 @@ class OpenList {
   bool append(TextValue&& element);
   // Room for `count` elements in all (precondition: count > size()).
   bool reserve(std::size_t count) { return grow(count); }
+  // Gives back the room left; a list that fails to shrink keeps its array.
+  void shrinkToFit();
   // The finished list; this one is empty again.
   TextValue close();
 

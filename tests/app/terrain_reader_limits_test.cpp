@@ -1,12 +1,67 @@
-// The reader at its limits, on POSIX hosts: a file that can't be positioned
-// (a pipe) is read one character at a time; each in a child process of its
-// own, peak memory stays within 24 bytes per byte of the file plus 16 MiB
-// for every shape of input, and running out of memory ends in the orderly
-// fatal report. Memory figures mean nothing under the sanitizers, which
+// The reader at its limits. Everywhere: the room that the lists being read
+// reserve stays within 24 bytes per byte of the file, with a growth counted
+// as old and new array together, as a C runtime that copies a growing block
+// needs them. On POSIX hosts: a file that can't be positioned (a pipe) is
+// read one character at a time; each in a child process of its own, peak
+// memory stays within 24 bytes per byte of the file plus 16 MiB for every
+// shape of input, and running out of memory ends in the orderly fatal
+// report. Process memory figures mean nothing under the sanitizers, which
 // skip them.
 #include "terrain_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "text_file.h"
+
+namespace {
+
+// `open`, then `times` × `piece`, then `close`.
+std::string repeated(const char* open, const char* piece, std::size_t times, const char* close) {
+  std::string text = open;
+  for (std::size_t n = 0; n < times; ++n) text.append(piece);
+  return text.append(close);
+}
+
+// Levels of 4097 numbers, each with the next level as its last element, so
+// that every level grows past the small lists' doubling; closed at the end,
+// or never.
+std::string nestedNumberLists(std::size_t bytes, bool closed) {
+  const std::string level = repeated("{", "1,", 4097, "");
+  const std::size_t levels = bytes / level.size();
+  std::string text;
+  for (std::size_t n = 0; n < levels; ++n) text += level;
+  return closed ? text + "1" + std::string(levels, '}') : text;
+}
+
+// Every open list holds room for what the rest of the file can hold only
+// once between them, and a list of values grows no further than the rest
+// of the file can fill: a list of numbers, one past a power of two.
+TEST(ReaderLimits, ReservedRoomIsBoundedByTheFilesSize) {
+  constexpr std::size_t MIB = 1024 * 1024;
+  struct Shape {
+    std::string text;
+    int status;
+  };
+  const Shape shapes[] = {
+      {nestedNumberLists(4 * MIB, true), READ_OK},
+      {nestedNumberLists(4 * MIB, false), READ_EOF},
+      {nestedNumberLists(8 * MIB, false), READ_EOF},
+      {repeated("{{}", ",1", (std::size_t{1} << 21) + 8, "}"), READ_OK},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.text.substr(0, 8) + "... of " + std::to_string(shape.text.size()) + " bytes");
+    reader_test::TextFile file(shape.text);
+    listStorage = StorageMeter{};
+    EXPECT_EQ(readValue(file.get()).status, shape.status);
+    EXPECT_LE(listStorage.peak, 24 * static_cast<std::int64_t>(shape.text.size()));
+    EXPECT_GE(listStorage.peak, 8 * static_cast<std::int64_t>(shape.text.size()) / 3);  // the meter runs
+  }
+}
+
+}  // namespace
 
 #if !defined(_WIN32)
 
@@ -20,10 +75,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <string>
 
 #include "fake_platform.h"
-#include "text_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HALDRUN_MEMORY_MEASURED 0
@@ -95,13 +148,6 @@ int readWithin(const TextFile& file, long long room) {
   });
 }
 
-// `open`, then `times` × `piece`, then `close`.
-std::string repeated(const char* open, const char* piece, std::size_t times, const char* close) {
-  std::string text = open;
-  for (std::size_t n = 0; n < times; ++n) text.append(piece);
-  return text.append(close);
-}
-
 // A pipe holds no position: the reader takes one character past the value
 // and no more, so what follows is still there to be read.
 TEST(ReaderLimits, APipeIsReadOneCharacterAtATime) {
@@ -131,10 +177,10 @@ TEST(ReaderLimits, APipeIsReadOneCharacterAtATime) {
 }
 
 // The shapes that cost the most memory per byte of the file: deep nesting,
-// open or closed, many small lists, and a number list that turns into a list
-// of values. Each
-// is read within 24 bytes per byte of the file and 16 MiB, in address space
-// and in resident memory.
+// open or closed, many small lists, a number list that turns into a list of
+// values, and large number lists nested, open or closed. Each is read within
+// 24 bytes per byte of the file and 16 MiB, in address space and in resident
+// memory.
 TEST(ReaderLimits, PeakMemoryIsBoundedByTheFilesSize) {
   if (!HALDRUN_MEMORY_MEASURED) GTEST_SKIP() << "no memory figures under the sanitizers";
   constexpr std::size_t MIB = 1024 * 1024;
@@ -144,6 +190,8 @@ TEST(ReaderLimits, PeakMemoryIsBoundedByTheFilesSize) {
       repeated("", "{1,", 16 * MIB / 3, ""),
       repeated("{", "{1},", 4 * MIB, "{}}"),
       repeated("{", "1,", 8 * MIB, "{}}"),
+      nestedNumberLists(8 * MIB, true),
+      nestedNumberLists(8 * MIB, false),
   };
   for (const std::string& text : shapes) {
     SCOPED_TRACE(text.substr(0, 8));
