@@ -30,7 +30,7 @@ add_custom_command(OUTPUT ${haldrun_guide}
   VERBATIM)
 add_custom_target(guide_text ALL DEPENDS ${haldrun_guide})
 
-install(TARGETS haldrun-a haldrun-b haldrun-c RUNTIME DESTINATION . COMPONENT download)
+install(TARGETS haldrun-s haldrun-a haldrun-b haldrun-c RUNTIME DESTINATION . COMPONENT download)
 install(FILES ${haldrun_sample_terrain} DESTINATION . RENAME myterrain.txt COMPONENT download)
 install(FILES ${haldrun_guide} DESTINATION . COMPONENT download)
 

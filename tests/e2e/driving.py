@@ -11,7 +11,7 @@ from collections import namedtuple
 from environment import check, wait_for
 from traces import RelayReader, pe_image, pe_is_64, relay_calls, split_error_output
 
-GRID_STEPS = {"a": 3, "b": 5, "c": 1}
+GRID_STEPS = {"a": 3, "b": 5, "c": 1, "s": 1}
 SHOWN_TITLE = "^ZizodeZezez$"
 TERRAIN_FILE = "myterrain.txt"
 LIBRARIES = ["user32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "kernel32.dll",
@@ -30,7 +30,7 @@ class Skipped(Exception):
 
 
 class Build:
-    """One of the three programs of one ABI."""
+    """One of the programs of one ABI."""
 
     def __init__(self, path):
         self.path = os.path.abspath(path)

@@ -139,6 +139,22 @@ def check_picture(pixels, what):
     return summary
 
 
+def check_shaded_picture(pixels, what):
+    """Build S's picture: a solid surface in colours by height, its brightness spread by the hillshade."""
+    width, height, data = pixels
+    surface = []
+    for r, g, b in zip(data[0::3], data[1::3], data[2::3]):
+        if max(r, g, b) >= 16 and abs(r - g) > 6:  # coloured, not the white lines
+            surface.append(0.299 * r + 0.587 * g + 0.114 * b)
+    share = len(surface) / (width * height)
+    surface.sort()
+    spread = surface[len(surface) * 9 // 10] - surface[len(surface) // 10] if surface else 0
+    summary = f"{what}: {share:.0%} coloured surface, brightness spread {spread:.0f} of 255"
+    check(share >= 0.05, summary + ": too little of the surface shows")
+    check(spread >= 25, summary + ": the surface is one flat colour, no hillshade shows")
+    return summary
+
+
 def lit_extent(pixels):
     """The share of the width and of the height that the lit pixels span."""
     width, height, data = pixels

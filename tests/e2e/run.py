@@ -96,7 +96,7 @@ def input_file(text):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("exes", nargs="*", help="haldrun-a.exe, haldrun-b.exe, haldrun-c.exe")
+    parser.add_argument("exes", nargs="*", help="haldrun-a.exe, haldrun-b.exe, haldrun-c.exe, haldrun-s.exe")
     parser.add_argument("--group", action="append", help="a scenario group (all by default)")
     parser.add_argument("--input", action="append", type=input_file, default=[], metavar="NAME=FILE",
                         help="a file that scenarios need, by name")

@@ -41,4 +41,4 @@ def heights_too_short(env, build, inputs):
 
 
 SCENARIOS = [bad_terrain_scenario(*row) for row in BAD_TERRAINS] + [
-    Scenario("heights-too-short", heights_too_short, builds="abc")]
+    Scenario("heights-too-short", heights_too_short, builds="abcs")]

@@ -9,8 +9,10 @@ from driving import SHOWN_TITLE, Scenario, end_with_escape, swap_count, wait_fra
 from environment import check
 from version_resource import version_info
 
-POINTS = {"a": "every 3rd grid point", "b": "every 5th grid point", "c": "every grid point"}
-FILES = ["haldrun-a.exe", "haldrun-b.exe", "haldrun-c.exe", "myterrain.txt", "README.txt"]
+POINTS = {"a": "every 3rd grid point", "b": "every 5th grid point", "c": "every grid point",
+          "s": "shaded, every grid point"}
+PROGRAMS = ["haldrun-s.exe", "haldrun-a.exe", "haldrun-b.exe", "haldrun-c.exe"]
+FILES = PROGRAMS + ["myterrain.txt", "README.txt"]
 # A folder such as a user's own: a space and a letter beyond ASCII in its path.
 UNPACK_FOLDER = "Downloads ö/Haldrun Ansicht"
 
@@ -45,7 +47,7 @@ def contents(env, build, inputs):
         check(names == wanted, f"the zip holds {names}, not {wanted}")
         read = {name: archive.read(f"{top}/{name}") for name in FILES}
     folder = os.path.dirname(build.path)
-    for name in FILES[:3]:
+    for name in PROGRAMS:
         with open(os.path.join(folder, name), "rb") as f:
             check(read[name] == f.read(), f"the zip's {name} is not the program built beside it")
     with open(inputs.path("sample-terrain"), "rb") as f:
@@ -100,5 +102,5 @@ def unpacked(env, build, inputs):
            f"{swap_count(program)} frames shown, Esc, status 0, nothing written"
 
 
-SCENARIOS = [Scenario("contents", contents), Scenario("version", version, builds="abc"),
+SCENARIOS = [Scenario("contents", contents), Scenario("version", version, builds="abcs"),
              Scenario("unpacked", unpacked)]

@@ -1,9 +1,9 @@
-"""A terrain of one's own: a GeoTIFF converted by the host's haldrun-terrain and shown by build A.
+"""A terrain of one's own: a GeoTIFF converted by the host's haldrun-terrain and shown by builds A and S.
 
 The raster, a hill on a slope with a hole of no-data, is written as an ESRI
 ASCII grid and made a GeoTIFF by GDAL's gdal_translate; the tool converts it
 with its defaults and checks the result; build A draws it lit, in the
-material's colours, and shows no message box.
+material's colours, build S shaded, and neither shows a message box.
 """
 
 import math
@@ -12,7 +12,7 @@ import shutil
 
 from driving import SHOWN_TITLE, Scenario, end_with_escape, swap_count, trace_lines, wait_frames
 from environment import check
-from rules import check_picture
+from rules import check_picture, check_shaded_picture
 from traces import relay_calls
 
 SIDE = 181
@@ -47,7 +47,7 @@ def converted_geotiff(env, build, inputs):
     terrain = os.path.join(workdir, "myterrain.txt")
     env.run([tool, "convert", geotiff, "-o", terrain, "--quiet"], timeout=60)
     report = env.run([tool, "check", terrain], timeout=60).stdout
-    check(report.count(": draws it\n") == 3, f"haldrun-terrain check says:\n{report}")
+    check(report.count(": draws it\n") == 4, f"haldrun-terrain check says:\n{report}")
 
     program = env.launch(build.path, workdir, debug="-all,+relay,trace+wgl")
     window = env.find_window(SHOWN_TITLE, program)
@@ -56,7 +56,8 @@ def converted_geotiff(env, build, inputs):
     end_with_escape(env, program, window)
     boxes = [c for c in relay_calls(trace_lines(program), build.image) if c.function == "MessageBoxA"]
     check(not boxes, f"{len(boxes)} message boxes: {[b.string(1) for b in boxes]}")
-    return check_picture(pixels, "the converted GeoTIFF") + "; no message box"
+    look = check_shaded_picture if build.letter == "s" else check_picture
+    return look(pixels, "the converted GeoTIFF") + "; no message box"
 
 
-SCENARIOS = [Scenario("converted-geotiff", converted_geotiff)]
+SCENARIOS = [Scenario("converted-geotiff", converted_geotiff, builds="as")]

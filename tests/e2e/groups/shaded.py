@@ -1,0 +1,55 @@
+"""Build S: its surface compiled once into a list that each frame calls once between build C's
+calls, and a picture of the sample whose brightness follows the hillshade."""
+
+import os
+
+from driving import SHOWN_TITLE, Scenario, end_with_escape, run_until_frames, swap_count, trace_lines, wait_frames
+from environment import check
+from rules import check_shaded_picture, expected_frame, first_difference, sweep
+from terrains import fixture, sample_terrain
+from traces import eye_of, frames, gl_calls
+
+
+def one_list_per_frame(env, build, inputs):
+    (columns, rows, _), text = fixture(build.step)
+    program, window = run_until_frames(env, build, text, 60)
+    end_with_escape(env, program, window)
+    calls = gl_calls(trace_lines(program))
+    names = [name for name, _ in calls]
+    check(names.count("glNewList") == 1 and names.count("glEndList") == 1,
+          f"{names.count('glNewList')} lists made, not 1")
+    compiled = names[names.index("glNewList"):names.index("glEndList")]
+    check(compiled.count("glBegin") == rows - 1 and compiled.count("glVertex3f") == 2 * columns * (rows - 1),
+          f"the list holds {compiled.count('glBegin')} strips and {compiled.count('glVertex3f')} vertices")
+    drawn = frames(calls[names.index("glEndList"):])
+    check(len(drawn) >= 60, f"only {len(drawn)} whole frames in the trace")
+    x, direction = 256, 1
+    for number, frame in enumerate(drawn, 1):
+        eye = eye_of(frame)
+        check(eye == (x, 256, 256), f"frame {number}: eye {eye}, where the sweep gives ({x}, 256, 256)")
+        # C's frame without a terrain, its empty glBegin and glEnd replaced by the list's call.
+        wanted = expected_frame(build.step, (0, 0, []), eye)
+        start = wanted.index(("glBegin", ("mode 7",)))
+        check(frame[start][0] == "glCallList", f"frame {number}: call {start + 1} is {frame[start]}")
+        seen = frame[:start] + [("glBegin", ("mode 7",)), ("glEnd", ())] + frame[start + 1:]
+        check(seen == wanted, f"frame {number}: " + first_difference(seen, wanted))
+        x, direction = sweep(x, direction)
+    return f"one list of {compiled.count('glBegin')} strips; {len(drawn)} frames each call it once between C's calls"
+
+
+def picture(env, build, inputs):
+    workdir = env.workdir("shaded-picture", sample_terrain(inputs))
+    program = env.launch(build.path, workdir, debug="-all,+relay,trace+wgl")
+    window = env.find_window(SHOWN_TITLE, program)
+    wait_frames(program, swap_count(program) + 3, counter=swap_count)
+    first = env.screenshot(window, os.path.join(workdir, "shaded.png"))
+    wait_frames(program, swap_count(program) + 3, counter=swap_count)
+    second = env.screenshot(window, os.path.join(workdir, "later.png"))
+    end_with_escape(env, program, window)
+    check("MessageBoxA" not in program.stderr_text(), "a message box was shown")
+    check(first[2] != second[2], "two screenshots frames apart are the same: the picture does not move")
+    return check_shaded_picture(first, "the sample") + "; moves; no message box"
+
+
+SCENARIOS = [Scenario("one-list-per-frame", one_list_per_frame, builds="s"),
+             Scenario("picture", picture, builds="s")]
