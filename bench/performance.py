@@ -1,7 +1,7 @@
 """Runs the benchmarks of the performance report and writes docs/performance.md with its plots.
 
     performance.py [--build DIR] [--docs DIR] [--results FILE] [--quick] [--report-only]
-                   [--parts host,frames,load] [--note TEXT]...
+                   [--parts host,frames,load,shaded] [--note TEXT]...
 
 Needs the host build and both cross builds under DIR (scripts/bench makes
 them). The results are kept as JSON (--results), from which --report-only
@@ -28,6 +28,7 @@ import host_ratios  # noqa: E402
 import load_times  # noqa: E402
 import machine  # noqa: E402
 import report  # noqa: E402
+import shaded_build  # noqa: E402
 from environment import Environment  # noqa: E402
 
 
@@ -35,7 +36,7 @@ def log(text):
     print(f"bench: {text}", file=sys.stderr, flush=True)
 
 
-PARTS = ("host", "frames", "load")
+PARTS = ("host", "frames", "load", "shaded")
 
 
 def now():
@@ -72,7 +73,7 @@ def measure(build, quick, parts, results):
                                                                     "frame-bench")),
         }
         results["parts"]["host"] = date
-    if "frames" not in parts and "load" not in parts:
+    if not {"frames", "load", "shaded"} & set(parts):
         return results
     with Environment("bench") as env:
         version, renderer = frame_rates.gl_renderer(env, frame_rates.programs(cross["x86_64"], "a")
@@ -88,6 +89,14 @@ def measure(build, quick, parts, results):
             results["first_frame"] = frame_rates.first_frames(env, cross, sample,
                                                               3 if quick else 5, log)
             results["parts"]["frames"] = date
+        if "shaded" in parts:
+            results["shaded_seconds"] = seconds
+            with Environment("bench-shaded") as other, \
+                    tempfile.TemporaryDirectory(prefix="haldrun-bench-shaded-") as folder:
+                results["shaded"] = shaded_build.shaded_against_c(
+                    (env, other), cross, sample, folder, seconds, log,
+                    sizes=shaded_build.SIZES[:1] if quick else shaded_build.SIZES)
+            results["parts"]["shaded"] = date
         if "load" in parts:
             with tempfile.TemporaryDirectory(prefix="haldrun-bench-terrains-") as folder:
                 results["load"] = load_times.load_times(env, readers, folder, log,
@@ -103,7 +112,7 @@ def main():
     parser.add_argument("--results", default=os.path.join(REPO, "build", "bench-results.json"))
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--report-only", action="store_true")
-    parser.add_argument("--parts", help="measure only these (comma-separated: host,frames,load) "
+    parser.add_argument("--parts", help="measure only these (comma-separated: host,frames,load,shaded) "
                         "and keep the other figures of the results file")
     parser.add_argument("--note", action="append", default=[],
                         help="a line for the report's notes (may be given more than once)")

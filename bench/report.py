@@ -253,6 +253,27 @@ def _first_frame_section(first):
     return _table(["ABI", "viewer, build A (s)", "reference (s)", "viewer / reference"], rows)
 
 
+def _shaded_section(shaded, seconds):
+    rows = []
+    for abi, terrains in shaded.items():
+        for name, e in terrains.items():
+            s, c = e["s"], e["c"]
+            rows.append([abi, name, f"{s['fps']:.1f}", f"{c['fps']:.1f}", f"**{s['fps'] / c['fps']:.2f}**",
+                         f"{s['first_s'] / c['first_s']:.2f}",
+                         f"{s['rss'] / 2**20:,.0f} / {c['rss'] / 2**20:,.0f}",
+                         f"**{(s['rss'] - c['rss']) / e['heights']:.1f}**",
+                         f"{(s['virtual'] - c['virtual']) / e['heights']:.1f}"])
+    text = [_table(["ABI", "terrain", "S (fps)", "C (fps)", "S / C", "first frame S / C",
+                    "peak RSS S / C (MiB)", "S − C per height (B)", "virtual S − C per height (B)"],
+                   rows)]
+    text.append("")
+    text.append(f"S and C ran at the same time, {seconds} s after their first frames, each on a "
+                "display and a Wine prefix of its own, then again swapped; each figure is the mean "
+                "of the two runs. Peaks are the process's peak resident set and peak virtual size "
+                "from /proc, read just before the program was ended.")
+    return "\n".join(text)
+
+
 def write(results, docs):
     """Writes performance.md and its plots into the folder docs."""
     os.makedirs(docs, exist_ok=True)
@@ -344,6 +365,16 @@ sample terrain; the median of {starts} starts of each, taking turns. It includes
 start-up, the same for both programs; the viewer also loads and binds all seven libraries.
 
 {_first_frame_section(results['first_frame'])}
+"""
+    if "shaded" in results:
+        text += f"""
+## Build S against build C under Wine
+
+`bench/shaded_build.py`: build S (the shaded surface in one display list) and build C (every grid
+point in immediate mode) on the sample and on generated terrains of 1021² and 4097² heights:
+frames per second over the whole run, start to first frame, and peak memory.
+
+{_shaded_section(results['shaded'], results.get('shaded_seconds', 5))}
 """
     if notes:
         text += "\n## Notes\n\n" + "\n".join(f"- {note}" for note in notes) + "\n"

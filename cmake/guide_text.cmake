@@ -1,8 +1,8 @@
 # Writes the plain-text guide that ships beside the Windows programs from the
-# sections of README.md marked for it, so that README.md stays the one text a
+# sections of docs/guide.md marked for it, so that docs/guide.md stays the one text a
 # developer edits:
 #
-#   cmake -DSOURCE=README.md -DOUTPUT=README.txt "-DTITLE=Haldrun 1.0.0" -P guide_text.cmake
+#   cmake -DSOURCE=docs/guide.md -DOUTPUT=README.txt "-DTITLE=Haldrun 1.0.0" -P guide_text.cmake
 #
 # A section belongs to the guide when the line above its heading is
 # "<!-- guide -->"; it runs to the next heading of any level. The Markdown is

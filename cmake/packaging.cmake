@@ -1,8 +1,8 @@
 # The download for Windows users: one zip per ABI, haldrun-<version>-win64.zip
 # or -win32.zip in the build folder, made by the `package` target (CPack). Its
-# one top folder holds the three programs, the sample terrain as myterrain.txt,
+# one top folder holds the four programs, the sample terrain as myterrain.txt,
 # so that a double-click on any program shows a picture, and README.txt, the
-# guide, written from the sections of README.md marked for it.
+# guide, written from the sections of docs/guide.md marked for it.
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(haldrun_abi win64)
@@ -22,11 +22,11 @@ endif()
 
 set(haldrun_guide ${CMAKE_BINARY_DIR}/README.txt)
 add_custom_command(OUTPUT ${haldrun_guide}
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.md -DOUTPUT=${haldrun_guide}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/docs/guide.md -DOUTPUT=${haldrun_guide}
           "-DTITLE=Haldrun ${PROJECT_VERSION} for ${haldrun_bits}-bit Windows"
           -P ${CMAKE_CURRENT_LIST_DIR}/guide_text.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/guide_text.cmake
-  COMMENT "Writing README.txt, the guide, from README.md"
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide.md ${CMAKE_CURRENT_LIST_DIR}/guide_text.cmake
+  COMMENT "Writing README.txt, the guide, from docs/guide.md"
   VERBATIM)
 add_custom_target(guide_text ALL DEPENDS ${haldrun_guide})
 

@@ -33,7 +33,7 @@ def package(build, inputs):
 
 
 def guide_headings(readme):
-    """The headings of README.md's sections that are marked for the guide, as plain text."""
+    """The headings of the guide's sections (docs/guide.md) that are marked for README.txt, as plain text."""
     with open(readme, encoding="utf-8") as f:
         text = f.read()
     return [re.sub(r"[`*]", "", heading) for heading in re.findall(r"^<!-- guide -->\n#+ +(.*)$", text, re.M)]

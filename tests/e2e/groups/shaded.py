@@ -7,7 +7,7 @@ from driving import SHOWN_TITLE, Scenario, end_with_escape, run_until_frames, sw
 from environment import check
 from rules import check_shaded_picture, expected_frame, first_difference, sweep
 from terrains import fixture, sample_terrain
-from traces import eye_of, frames, gl_calls
+from traces import eye_of, frames, gl_calls, relay_calls
 
 
 def one_list_per_frame(env, build, inputs):
@@ -46,7 +46,8 @@ def picture(env, build, inputs):
     wait_frames(program, swap_count(program) + 3, counter=swap_count)
     second = env.screenshot(window, os.path.join(workdir, "later.png"))
     end_with_escape(env, program, window)
-    check("MessageBoxA" not in program.stderr_text(), "a message box was shown")
+    boxes = [c for c in relay_calls(trace_lines(program), build.image) if c.function == "MessageBoxA"]
+    check(not boxes, f"{len(boxes)} message boxes: {[b.string(1) for b in boxes]}")
     check(first[2] != second[2], "two screenshots frames apart are the same: the picture does not move")
     return check_shaded_picture(first, "the sample") + "; moves; no message box"
 

@@ -1,0 +1,94 @@
+"""Build S against build C under Wine: frame rates, time to the first frame and peak memory.
+
+For each ABI and terrain (the sample, 1021 x 1021 and 4097 x 4097 heights),
+S and C run at the same time for the same number of seconds, each in an
+Environment of its own, then again with the environments swapped, so that the
+load of a shared machine falls on both. Peak memory is the process's peak
+resident set and peak virtual size (VmHWM, VmPeak), read from /proc just
+before the program is ended; start to first frame comes from Wine's +fps
+channel, whose first line is printed at the first wglSwapBuffers.
+"""
+
+import os
+import statistics
+import time
+
+from environment import Failure, wait_for
+from frame_rates import FPS_LINE, _end
+from terrain_files import write_terrain
+
+SIZES = (1021, 4097)
+BUILDS = ("s", "c")
+
+
+def _peaks(pid):
+    """{"rss": VmHWM bytes, "virtual": VmPeak bytes} of a running process (zeros once it has gone)."""
+    found = {"rss": 0, "virtual": 0}
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                for key, field in (("rss", "VmHWM:"), ("virtual", "VmPeak:")):
+                    if line.startswith(field):
+                        found[key] = int(line.split()[1]) * 1024
+    except OSError:
+        pass
+    return found
+
+
+def _run_pair(runs, seconds):
+    """Starts S and C (runs: (env, exe, workdir) each) at once, lets both run `seconds` after the
+    later first frame; for each: rate over the run, seconds to the first frame, peaks."""
+    started = []
+    results = []
+    try:
+        for env, exe, workdir in runs:
+            started.append((env.launch(exe, workdir, debug="-all,+fps"), time.monotonic()))
+        firsts = []
+        for program, began in started:
+            def first_frame():
+                if not program.running():
+                    raise Failure(f"{program.exe} ended with {program.popen.returncode} before its "
+                                  f"first frame: {program.stderr_text()[-300:]!r}")
+                return program.tally("trace:fps:") > 0
+            wait_for(first_frame, 600, f"first frame of {program.exe}", interval=0.005)
+            firsts.append(time.monotonic() - began)
+        time.sleep(seconds)
+        for (program, _), first in zip(started, firsts):
+            lines = [m for m in map(FPS_LINE.search, program.stderr_text().splitlines()) if m]
+            results.append({"fps": float(lines[-1].group(2)), "first_s": first, **_peaks(program.pid)})
+    finally:
+        for (program, _), (env, _, _) in zip(started, runs):
+            _end(env, program, "viewer")
+    return results
+
+
+def shaded_against_c(envs, abis, sample, folder, seconds, log, sizes=SIZES):
+    """{abi: {terrain: {"s": {...}, "c": {...}, "heights": N}}}, each figure the mean of two runs."""
+    terrains = {"sample": (sample, 256 * 256)}
+    for size in sizes:
+        path = os.path.join(folder, f"shaded-{size}.txt")
+        write_terrain(path, size)
+        with open(path) as f:
+            terrains[f"{size}x{size}"] = (f.read(), size * size)
+    results = {}
+    for abi, build_dir in abis.items():
+        results[abi] = {}
+        for name, (text, heights) in terrains.items():
+            workdirs = [env.workdir(f"shaded-{name}", terrain=text) for env in envs]
+            exes = {b: os.path.join(build_dir, f"haldrun-{b}.exe") for b in BUILDS}
+            runs = {b: [] for b in BUILDS}
+            for order in (BUILDS, BUILDS[::-1]):
+                pair = [(env, exes[b], w) for env, b, w in zip(envs, order, workdirs)]
+                for b, result in zip(order, _run_pair(pair, seconds)):
+                    runs[b].append(result)
+            entry = {"heights": heights}
+            for b in BUILDS:
+                entry[b] = {key: statistics.mean(r[key] for r in runs[b]) for key in runs[b][0]}
+            results[abi][name] = entry
+            s, c = entry["s"], entry["c"]
+            log(f"shaded {abi} {name}: fps S {s['fps']:.1f} C {c['fps']:.1f} "
+                f"(x{s['fps'] / c['fps']:.2f}); first frame S {s['first_s']:.2f} s C {c['first_s']:.2f} s "
+                f"(x{s['first_s'] / c['first_s']:.2f}); peak RSS S-C "
+                f"{(s['rss'] - c['rss']) / heights:.1f} B/height, virtual S-C "
+                f"{(s['virtual'] - c['virtual']) / heights:.1f} B/height")
+    return results
