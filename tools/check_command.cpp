@@ -13,6 +13,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "fatal_report.h"
+#include "gdal_module.h"
 #include "terrain_check.h"
 #include "terrain_reader.h"
 
@@ -24,22 +25,21 @@ constexpr std::string_view HELP =
     "\n"
     "Reads FILE (myterrain.txt) as the viewer reads myterrain.txt, with the\n"
     "viewer's own reader and start-up checks. Prints its column and row counts\n"
-    "and its lowest and highest height, and for builds A, B and C whether the\n"
+    "and its lowest and highest height, and for builds A, B, C and S whether the\n"
     "build draws it or, where it refuses it, the text of its error box. Warns\n"
-    "about a grid that is not square, which the viewer draws skewed. Exit status\n"
-    "0 when all three builds draw the file, 1 otherwise.\n";
+    "about a grid that is not square, which the viewer draws skewed. A raster\n"
+    "that GDAL reads is named as one, for convert. Exit status 0 when every\n"
+    "build draws the file, 1 otherwise.\n";
 
 struct Build {
-  char letter;
+  const char* name;  // as the verdict names it
   int gridStep;
 };
-constexpr Build BUILDS[] = {{'A', 3}, {'B', 5}, {'C', 1}};
+constexpr Build BUILDS[] = {{"A", 3}, {"B", 5}, {"C", 1}, {"S, shaded", 1}};
 
-std::string numberText(double number) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15g", number);
-  return text;
-}
+// A grid step that reads no heights: the checks then decide the record's
+// shape alone (status, list, counts, a list of numbers).
+constexpr int SHAPE_ONLY = 0;
 
 // The lowest and highest of `count` (at least 1) numbers, in four lanes that
 // don't wait on each other: one lane (or std::minmax_element) took a tenth of
@@ -63,15 +63,10 @@ std::pair<double, double> heightRange(const double* numbers, std::size_t count) 
   return {*std::min_element(lowest, lowest + LANES), *std::max_element(highest, highest + LANES)};
 }
 
-// The counts and heights of a record of the viewer's shape; nothing when the
-// file holds none.
+// The counts and heights of a record that the checks find of the viewer's
+// shape.
 std::string summary(const ReadResult& read) {
   const TextValue& terrain = read.value;
-  if (read.status != READ_OK || !terrain.isList() || terrain.size() < 6 ||
-      !terrain.element(1).isNumber() || !terrain.element(2).isNumber() ||
-      !terrain.element(6).isNumberList()) {
-    return "no terrain record of the viewer's shape";
-  }
   const ValueView heights = terrain.element(6);
   std::string text = numberText(terrain.element(1).number()) + " columns, " +
                      numberText(terrain.element(2).number()) + " rows, " +
@@ -113,24 +108,25 @@ int checkCommand(int count, char** arguments) {
   const ReadResult read = readValue(file);
   std::fclose(file);
 
-  printLine(path + ": " + summary(read));
+  const bool shaped = checkTerrain(read, SHAPE_ONLY).empty();
+  const char* const raster = "this is a raster: use `haldrun-terrain convert`";
+  printLine(path + ": " + (shaped ? summary(read) : moduleSaysRaster(path.c_str()) ? raster
+                                                                                   : "no terrain record of the viewer's shape"));
   bool allDraw = true;
   for (const Build& build : BUILDS) {
     const std::string refusal = checkTerrain(read, build.gridStep);
     std::string line = "build ";
-    line += build.letter;
+    line += build.name;
     line += " (grid step " + std::to_string(build.gridStep) + "): ";
     line += refusal.empty() ? "draws it" : "refuses it with the error box: " + refusal;
     printLine(line);
     allDraw = allDraw && refusal.empty();
   }
-  if (read.status == READ_OK && read.value.isList() && read.value.size() >= 2 &&
-      read.value.element(1).isNumber() && read.value.element(2).isNumber() &&
-      read.value.element(1).number() != read.value.element(2).number()) {
-    reportNote("warning: " + path + ": the grid is not square (" +
-               numberText(read.value.element(1).number()) + " columns, " +
-               numberText(read.value.element(2).number()) +
-               " rows); the viewer steps through the heights by the row count, so it draws this "
+  const double columns = shaped ? read.value.element(1).number() : 0;
+  const double rows = shaped ? read.value.element(2).number() : 0;
+  if (columns != rows) {
+    reportNote("warning: " + path + ": the grid is not square (" + numberText(columns) + " columns, " +
+               numberText(rows) + " rows); the viewer steps through the heights by the row count, so it draws this "
                "grid skewed");
   }
   std::fflush(stdout);

@@ -1,5 +1,6 @@
 // haldrun-terrain convert: an elevation raster that GDAL reads to a terrain
 // file that every build draws.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,116 +18,238 @@
 
 namespace {
 
-constexpr std::string_view USAGE =
-    "usage: haldrun-terrain convert INPUT [-o OUTPUT] [--size N]\n"
-    "           [--relief H | --true-scale [--exaggeration K]] [--band B]\n"
-    "           [--resampling average|bilinear|cubic|nearest] [--quiet]\n";
-
-constexpr std::string_view HELP =
-    "\n"
-    "Turns an elevation raster that GDAL reads (GeoTIFF, SRTM .hgt, ESRI ASCII\n"
-    "grid, 8- or 16-bit PNG, ...) into a terrain file that builds A, B and C draw\n"
-    "whole: N x N heights, row 1 the raster's top row, column 1 its left column.\n"
-    "No-data cells are filled from their neighbours before resampling.\n"
-    "\n"
-    "  -o OUTPUT            the terrain file to write (myterrain.txt); it is\n"
-    "                       replaced only by a complete file\n"
-    "  --size N             grid points a side (256); N - 1 must be a multiple of\n"
-    "                       15, from 16 to 4096; another N is rounded to the nearest\n"
-    "  --relief H           heights from 0 (the lowest) to H (the highest) (64)\n"
-    "  --true-scale         heights in proportion to the grid spacing: metres\n"
-    "                       divided by the resampled cell size in metres\n"
-    "  --exaggeration K     true-scale heights times K (1)\n"
-    "  --band B             the raster band to read (1)\n"
-    "  --resampling METHOD  average (the default), bilinear, cubic or nearest\n"
-    "  --quiet              no notes and no progress bar\n";
-
 struct ConvertOptions {
   std::string input;
   std::string output = "myterrain.txt";
-  int size = DEFAULT_GRID;
-  bool trueScale = false;
+  GridRequest grid;
+  long long requestedSize = 0;  // as given; 0 when not
   double relief = 64;
+  bool reliefGiven = false;
   double exaggeration = 1;
-  long long band = 1;
-  std::string resampling = "average";
+  bool exaggerationGiven = false;
+  bool boundsGiven = false;
+  bool lonLatGiven = false;
   bool quiet = false;
 };
 
-bool isResampling(std::string_view name) {
-  return name == "average" || name == "bilinear" || name == "cubic" || name == "nearest";
+// The names that the checks between options name too.
+constexpr std::string_view RELIEF = "--relief";
+constexpr std::string_view TRUE_SCALE = "--true-scale";
+constexpr std::string_view EXAGGERATION = "--exaggeration";
+constexpr std::string_view BOUNDS = "--bounds";
+constexpr std::string_view BOUNDS_LONLAT = "--bounds-lonlat";
+constexpr std::string_view HELP_OPTION = "--help";
+
+using Values = std::vector<std::string_view>;
+// What an option does with its values: "" or what is wrong with them, a
+// usage error.
+using Apply = std::string (*)(ConvertOptions& options, const Values& values);
+
+std::string positive(const Values& values, double& into) {
+  const auto number = parseNumber(values[0]);
+  if (!number || !(*number > 0) || !std::isfinite(*number)) return "must be a positive finite number";
+  into = *number;
+  return "";
 }
+
+std::string readBounds(ConvertOptions& options, const Values& values) {
+  std::array<double, 4> bounds{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto number = parseNumber(values[k]);
+    if (!number || !std::isfinite(*number)) return "WEST SOUTH EAST NORTH must be four finite numbers";
+    bounds[k] = *number;
+  }
+  if (!(bounds[0] < bounds[2])) return "WEST must be less than EAST";
+  if (!(bounds[1] < bounds[3])) return "SOUTH must be less than NORTH";
+  options.grid.bounds = bounds;
+  return "";
+}
+
+struct Option {
+  std::string_view name;
+  std::string_view values;  // the names of its values, one word each; "" for none
+  std::string_view help;    // lines after the first indented by the help
+  Apply apply;
+};
+
+// Every option of convert, in the order the help lists them.
+const Option OPTIONS[] = {
+    {"-o", "OUTPUT", "the terrain file to write (myterrain.txt); it is replaced\nonly by a complete file, and never is the input",
+     [](ConvertOptions& o, const Values& v) {
+       o.output = v[0];
+       return std::string();
+     }},
+    {"--size", "N", "grid points a side (256); N - 1 must be a multiple of 15,\nfrom 16 to 4096; another N is rounded to the nearest",
+     [](ConvertOptions& o, const Values& v) {
+       const auto number = parseWholeNumber(v[0]);
+       if (!number) return std::string("needs a whole number");
+       if (*number < SMALLEST_GRID) return std::string("the smallest grid is 16 x 16");
+       o.grid.size = nearestGridSize(*number);
+       o.requestedSize = *number;
+       return std::string();
+     }},
+    {"--fit", "crop|pad|stretch", "a region that is not square on the ground: its largest\ncentred square (crop, the default), the whole of it with\nthe rest at the lowest height (pad), or stretched (stretch)",
+     [](ConvertOptions& o, const Values& v) {
+       if (v[0] == "crop") o.grid.fit = Fit::CROP;
+       else if (v[0] == "pad") o.grid.fit = Fit::PAD;
+       else if (v[0] == "stretch") o.grid.fit = Fit::STRETCH;
+       else return std::string("must be crop, pad or stretch");
+       return std::string();
+     }},
+    {BOUNDS, "WEST SOUTH EAST NORTH", "the region to convert, in the raster's coordinates",
+     [](ConvertOptions& o, const Values& v) {
+       o.boundsGiven = true;
+       return readBounds(o, v);
+     }},
+    {BOUNDS_LONLAT, "WEST SOUTH EAST NORTH", "the region in degrees of longitude and latitude (WGS 84)",
+     [](ConvertOptions& o, const Values& v) {
+       std::string problem = readBounds(o, v);
+       if (problem.empty() && (std::fabs((*o.grid.bounds)[0]) > 180 || std::fabs((*o.grid.bounds)[2]) > 180 ||
+                               std::fabs((*o.grid.bounds)[1]) > 90 || std::fabs((*o.grid.bounds)[3]) > 90)) {
+         problem = "longitudes must be from -180 to 180 and latitudes from -90 to 90";
+       }
+       o.grid.boundsInLonLat = true;
+       o.lonLatGiven = true;
+       return problem;
+     }},
+    {RELIEF, "H", "heights from 0 (the lowest) to H (the highest) (64)",
+     [](ConvertOptions& o, const Values& v) {
+       o.reliefGiven = true;
+       return positive(v, o.relief);
+     }},
+    {TRUE_SCALE, "", "heights in proportion to the grid spacing: metres\n(from feet where the raster says so) divided by the\nresampled cell size in metres",
+     [](ConvertOptions& o, const Values&) {
+       o.grid.inMetres = true;
+       return std::string();
+     }},
+    {EXAGGERATION, "K", "true-scale heights times K (1)",
+     [](ConvertOptions& o, const Values& v) {
+       o.exaggerationGiven = true;
+       return positive(v, o.exaggeration);
+     }},
+    {"--band", "B", "the raster band to read (1; a colour image: its brightness)",
+     [](ConvertOptions& o, const Values& v) {
+       const auto number = parseWholeNumber(v[0]);
+       if (!number) return std::string("needs a whole number");
+       if (*number < 1) return std::string("bands are numbered from 1");
+       o.grid.band = *number;
+       o.grid.bandGiven = true;
+       return std::string();
+     }},
+    {"--resampling", "METHOD", "average, bilinear, cubic or nearest (average where the\ngrid shrinks, bilinear where it grows)",
+     [](ConvertOptions& o, const Values& v) {
+       if (v[0] != "average" && v[0] != "bilinear" && v[0] != "cubic" && v[0] != "nearest") {
+         return "unknown resampling " + std::string(v[0]);
+       }
+       o.grid.resampling = v[0];
+       return std::string();
+     }},
+    {"--quiet", "", "no notes and no progress bar",
+     [](ConvertOptions& o, const Values&) {
+       o.quiet = true;
+       return std::string();
+     }},
+};
+
+std::size_t valueCount(const Option& option) {
+  if (option.values.empty()) return 0;
+  std::size_t count = 1;
+  for (char c : option.values) count += c == ' ' ? 1 : 0;
+  return count;
+}
+
+std::string usage() { return "usage: haldrun-terrain convert INPUT [options]\n"; }
+
+std::string help() {
+  std::string text =
+      "\n"
+      "Turns an elevation raster that GDAL reads (GeoTIFF, SRTM .hgt, ESRI ASCII\n"
+      "grid, 8- or 16-bit PNG, ...) into a terrain file that builds A, B and C draw\n"
+      "whole: N x N heights, row 1 north (the raster's top row), column 1 west.\n"
+      "No-data cells are filled from their neighbours before resampling. Notes on\n"
+      "standard error say what was left out, added, stretched or assumed.\n"
+      "\n";
+  constexpr std::size_t COLUMN = 26;
+  for (const Option& option : OPTIONS) {
+    std::string head = "  ";
+    head += option.name;
+    if (!option.values.empty()) head.append(" ").append(option.values);
+    if (head.size() >= COLUMN) {
+      text += head + "\n";
+      head.clear();
+    }
+    std::string_view rest = option.help;
+    for (std::size_t end = 0; end != std::string_view::npos; rest.remove_prefix(end + 1)) {
+      end = rest.find('\n');
+      head.resize(COLUMN, ' ');
+      text += head + std::string(rest.substr(0, end)) + "\n";
+      head.clear();
+      if (end == std::string_view::npos) break;
+    }
+  }
+  return text;
+}
+
+// "--size needs a whole number" and "unknown resampling X" say what they
+// are about; a value out of range is named with its option.
+std::string usageProblem(std::string_view name, const std::string& subject, const std::string& problem) {
+  if (problem.rfind("needs ", 0) == 0) return std::string(name) + " " + problem;
+  if (problem.rfind("unknown ", 0) == 0) return problem;
+  return subject + ": " + problem;
+}
+
+int usageError(const std::string& problem) { return reportUsageError(problem, usage()); }
 
 // Reads the options into `options`: -1 when they are good, else the exit
 // status (0 after --help).
 int readOptions(ArgumentList arguments, ConvertOptions& options) {
-  bool reliefGiven = false;
-  bool exaggerationGiven = false;
-  long long requestedSize = 0;  // as given; 0 when not
   while (!arguments.done()) {
     const std::string_view argument = arguments.take();
-    if (argument == "--help" || argument == "-h") return printHelp(USAGE, HELP);
-    if (argument == "--true-scale") {
-      options.trueScale = true;
-      continue;
-    }
-    if (argument == "--quiet") {
-      options.quiet = true;
-      continue;
-    }
-    const bool takesValue = argument == "-o" || argument == "--size" || argument == "--relief" ||
-                            argument == "--exaggeration" || argument == "--band" ||
-                            argument == "--resampling";
-    if (takesValue) {
-      if (arguments.done()) return reportUsageError(std::string(argument) + " needs a value", USAGE);
-      const std::string_view value = arguments.take();
-      const std::string subject = std::string(argument) + " " + std::string(value);
-      if (argument == "-o") {
-        options.output = value;
-      } else if (argument == "--resampling") {
-        if (!isResampling(value)) return reportUsageError("unknown resampling " + std::string(value), USAGE);
-        options.resampling = value;
-      } else if (argument == "--size" || argument == "--band") {
-        const auto number = parseWholeNumber(value);
-        if (!number) return reportUsageError(std::string(argument) + " needs a whole number", USAGE);
-        if (argument == "--band") {
-          if (*number < 1) return reportBadInput(subject, "bands are numbered from 1");
-          options.band = *number;
-        } else {
-          if (*number < SMALLEST_GRID) return reportBadInput(subject, "the smallest grid is 16 x 16");
-          options.size = nearestGridSize(*number);
-          requestedSize = *number;
+    if (argument == HELP_OPTION || argument == "-h") return printHelp(usage(), help());
+    const Option* option = nullptr;
+    for (const Option& candidate : OPTIONS) option = candidate.name == argument ? &candidate : option;
+    if (option != nullptr) {
+      Values values;
+      std::string subject(argument);
+      const std::size_t count = valueCount(*option);
+      while (values.size() < count) {
+        if (arguments.done()) {
+          return usageError(subject.append(" needs ").append(count == 1 ? "a value" : option->values));
         }
-      } else {
-        const auto number = parseNumber(value);
-        if (!number || !(*number > 0) || !std::isfinite(*number)) {
-          return reportBadInput(subject, "must be a positive finite number");
-        }
-        (argument == "--relief" ? options.relief : options.exaggeration) = *number;
-        (argument == "--relief" ? reliefGiven : exaggerationGiven) = true;
+        values.push_back(arguments.take());
+      }
+      for (std::string_view value : values) subject.append(" ").append(value);
+      if (std::string problem = option->apply(options, values); !problem.empty()) {
+        return usageError(usageProblem(argument, subject, problem));
       }
       continue;
     }
     if (!argument.empty() && argument[0] == '-' && argument != "-") {
-      return reportUsageError("unknown option " + std::string(argument), USAGE);
+      return usageError("unknown option " + std::string(argument));
     }
-    if (!options.input.empty()) return reportUsageError("more than one INPUT", USAGE);
+    if (!options.input.empty()) return usageError("more than one INPUT");
     options.input = argument;
   }
-  if (options.input.empty()) return reportUsageError("no INPUT given", USAGE);
-  if (reliefGiven && options.trueScale) {
-    return reportUsageError("--relief and --true-scale exclude each other", USAGE);
+  if (options.input.empty()) return usageError("no INPUT given");
+  if (options.reliefGiven && options.grid.inMetres) {
+    return usageError(std::string(RELIEF) + " and " + std::string(TRUE_SCALE) + " exclude each other");
   }
-  if (exaggerationGiven && !options.trueScale) {
-    return reportUsageError("--exaggeration needs --true-scale", USAGE);
+  if (options.exaggerationGiven && !options.grid.inMetres) {
+    return usageError(std::string(EXAGGERATION) + " needs " + std::string(TRUE_SCALE));
   }
-  if (requestedSize != 0 && options.size != requestedSize && !options.quiet) {
-    reportNote("note: --size " + std::to_string(requestedSize) + " is rounded to " + std::to_string(options.size) +
+  if (options.boundsGiven && options.lonLatGiven) {
+    return usageError(std::string(BOUNDS) + " and " + std::string(BOUNDS_LONLAT) + " exclude each other");
+  }
+  if (options.requestedSize != 0 && options.grid.size != options.requestedSize && !options.quiet) {
+    reportNote("note: --size " + std::to_string(options.requestedSize) + " is rounded to " +
+               std::to_string(options.grid.size) +
                " (builds A, B and C draw a whole grid of N points only when N - 1 is a multiple of "
                "15, from 16 to 4096)");
   }
   return -1;
 }
+
+void rowsWritten(double done, void* stage) { GDALScaledProgress(done, nullptr, stage); }
 
 }  // namespace
 
@@ -134,16 +257,21 @@ int convertCommand(int count, char** arguments) {
   ConvertOptions options;
   if (const int status = readOptions(ArgumentList{count, arguments}, options); status >= 0) return status;
   setFatalReportSubject(options.input);
+  std::vector<std::string> notes;
+  const auto tell = [&]() {
+    if (!options.quiet) {
+      for (const std::string& note : notes) reportNote("note: " + options.input + " " + note);
+    }
+    notes.clear();
+  };
 
   OpenRaster raster;
-  if (std::string problem = openRaster(options.input, options.band, raster); !problem.empty()) {
+  if (std::string problem = openRaster(options.input, options.grid, raster, notes); !problem.empty()) {
     return reportBadInput(options.input, problem);
   }
-  GroundCell cell;
-  if (options.trueScale) {
-    cell = groundCell(raster, options.size);
-    if (!cell.problem.empty()) return reportBadInput(options.input, cell.problem);
-    if (!cell.note.empty() && !options.quiet) reportNote("note: " + options.input + " " + cell.note);
+  if (const std::string file = inputFileAt(raster, options.input, options.output); !file.empty()) {
+    const std::string what = file == options.input ? "the input " + file : file + ", a file of the input " + options.input;
+    return reportBadInput(options.output, "is " + what + "; convert never writes over its input");
   }
   PendingOutput output;
   if (std::string problem = beginOutput(options.output, output); !problem.empty()) {
@@ -151,15 +279,14 @@ int convertCommand(int count, char** arguments) {
   }
 
   ProgressBar progress = startProgress(options.quiet);
-  std::vector<double> heights;
-  if (std::string problem =
-          resampleRaster(raster, options.size, options.resampling.c_str(), progress, heights);
-      !problem.empty()) {
+  TerrainGrid grid;
+  if (std::string problem = makeGrid(raster, options.grid, progress, grid, notes); !problem.empty()) {
     finishProgress(progress);
     return reportBadInput(options.input, problem);
   }
-  if (options.trueScale) {
-    scaleToTrueScale(heights, (cell.widthMetres + cell.heightMetres) / 2, options.exaggeration);
+  std::vector<double>& heights = grid.heights;
+  if (options.grid.inMetres) {
+    scaleToTrueScale(heights, grid.cellMetres, options.exaggeration);
     for (double h : heights) {
       if (!std::isfinite(h)) {
         finishProgress(progress);
@@ -170,13 +297,17 @@ int convertCommand(int count, char** arguments) {
     scaleToRelief(heights, options.relief);
   }
 
-  bool written = false;
+  const int size = options.grid.size;
+  int error = 0;
   {
     ProgressStage stage(progress, 0.9, 1);
-    written = writeTerrainRecord(output.file, options.size, heights, stage.callback(), stage.data());
+    const auto heightAt = [&](int row, int column) { return heights[static_cast<std::size_t>(row) * size + column]; };
+    error = writeTerrainRecord(output.file, size, size, decimalsWithin(toleranceOf(heights)), heightAt, rowsWritten,
+                               stage.data());
   }
   finishProgress(progress);
-  if (!written) return reportBadInput(options.output, "cannot be written");
+  tell();
+  if (error != 0) return reportBadInput(options.output, cannotBeWritten(error));
   if (std::string problem = commitOutput(output); !problem.empty()) {
     return reportBadInput(options.output, problem);
   }

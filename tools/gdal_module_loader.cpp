@@ -24,13 +24,15 @@ std::string executableDirectory() {
   return slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
 }
 
+// The module, loaded once; never closed: GDAL keeps threads and handlers of
+// its own until the process ends.
+void* loadModule(const std::string& module) { return dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
 }  // namespace
 
 int runModuleConvert(int count, char** arguments) {
   const std::string module = executableDirectory() + GDAL_MODULE_FILE;
-  // Never closed: GDAL keeps threads and handlers of its own until the
-  // process ends.
-  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = loadModule(module);
   if (handle == nullptr) {
     // dlerror's text begins with the file's name, which the report names already.
     std::string reason = dlerror();
@@ -40,4 +42,11 @@ int runModuleConvert(int count, char** arguments) {
   const auto convert = reinterpret_cast<ModuleConvert>(dlsym(handle, GDAL_MODULE_CONVERT));
   if (convert == nullptr) return reportBadInput(module, "is not haldrun-terrain's GDAL module");
   return convert(count, arguments);
+}
+
+bool moduleSaysRaster(const char* path) {
+  void* handle = loadModule(executableDirectory() + GDAL_MODULE_FILE);
+  if (handle == nullptr) return false;
+  const auto isRaster = reinterpret_cast<ModuleIsRaster>(dlsym(handle, GDAL_MODULE_IS_RASTER));
+  return isRaster != nullptr && isRaster(path) != 0;
 }

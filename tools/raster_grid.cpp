@@ -1,5 +1,5 @@
-// Reading, filling and resampling a raster with GDAL, and the size of its
-// cells on the ground.
+// Opening a raster north up, choosing its region, reading it at a working
+// resolution, filling its no-data cells and resampling it to the grid.
 #include "raster_grid.h"
 
 #include <cpl_conv.h>
@@ -17,11 +17,22 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <memory>
 #include <new>
 #include <system_error>
 
 namespace {
+
+// The working resolution: this many times the grid's cells a side, at most
+// WORKING_LIMIT (but never fewer than the grid's), and never more than the
+// raster has.
+constexpr int WORKING_FACTOR = 4;
+constexpr int WORKING_LIMIT = 4096;
+// A region within 1 % of square on the ground is taken as square.
+constexpr double SQUARE_WITHIN = 0.01;
+constexpr double FOOT = 0.3048;
+constexpr double US_SURVEY_FOOT = 1200.0 / 3937.0;
+// Brightness from red, green and blue, as television and JPEG weigh them.
+constexpr double BRIGHTNESS[] = {0.299, 0.587, 0.114};
 
 // GDAL's last error message, on one line, after ": " (or nothing).
 std::string gdalDetail() {
@@ -46,176 +57,52 @@ std::string fileProblem(const std::string& path) {
   return empty ? "is empty" : "";
 }
 
-struct DatasetCloser {
-  void operator()(void* dataset) const { GDALClose(dataset); }
-};
-using Dataset = std::unique_ptr<void, DatasetCloser>;
-
-// A MEM band over memory of the caller's: cells of `type`, row by row.
-GDALRasterBandH addMemoryBand(GDALDatasetH dataset, GDALDataType type, void* cells, int width) {
-  char pointer[64] = {};
-  CPLPrintPointer(pointer, cells, static_cast<int>(sizeof pointer) - 1);
-  const std::string options[] = {
-      std::string("DATAPOINTER=") + pointer,
-      "PIXELOFFSET=" + std::to_string(GDALGetDataTypeSizeBytes(type)),
-      "LINEOFFSET=" + std::to_string(static_cast<long long>(width) * GDALGetDataTypeSizeBytes(type))};
-  const char* list[] = {options[0].c_str(), options[1].c_str(), options[2].c_str(), nullptr};
-  if (GDALAddBand(dataset, type, const_cast<char**>(list)) != CE_None) return nullptr;
-  return GDALGetRasterBand(dataset, GDALGetRasterCount(dataset));
-}
-
-Dataset memoryDataset(int width, int height) {
-  return Dataset(GDALCreate(GDALGetDriverByName("MEM"), "", width, height, 0, GDT_Float64, nullptr));
-}
-
-// A band's cells in memory: as float where float holds every value of the
-// band's type exactly (half the memory of double), else as double.
-struct Cells {
-  GDALDataType type = GDT_Float64;
-  std::unique_ptr<float[]> floats;
-  std::unique_ptr<double[]> doubles;
-
-  void* data() const { return type == GDT_Float32 ? static_cast<void*>(floats.get()) : doubles.get(); }
+// A GDAL application's options from words; freed by `free`.
+template <typename Options>
+struct AppOptions {
+  Options* options;
+  void (*free)(Options*);
+  ~AppOptions() { free(options); }
 };
 
-// Room for `count` cells of a band of `bandType`, left uninitialised for the
-// read to fill; false when there is not enough memory.
-bool allocateCells(GDALDataType bandType, std::size_t count, Cells& cells) {
-  const bool exactInFloat = bandType == GDT_Byte || bandType == GDT_UInt16 || bandType == GDT_Int16 ||
-                            bandType == GDT_Float32;
-  cells.type = exactInFloat ? GDT_Float32 : GDT_Float64;
-  if (exactInFloat) {
-    cells.floats.reset(new (std::nothrow) float[count]);
-    return cells.floats != nullptr;
-  }
-  cells.doubles.reset(new (std::nothrow) double[count]);
-  return cells.doubles != nullptr;
+std::string percent(double part) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", part * 100);
+  return text;
 }
 
-// Whether a cell holds no data: the band's no-data value, the mask's 0, or
-// not a finite number.
-struct NoDataRule {
-  bool byValue = false;
-  double value = 0;
-  bool byMask = false;
-};
-
-NoDataRule noDataRule(GDALRasterBandH band) {
-  NoDataRule rule;
-  const int flags = GDALGetMaskFlags(band);
-  if ((flags & GMF_NODATA) != 0) {
-    int has = 0;
-    rule.value = GDALGetRasterNoDataValue(band, &has);
-    rule.byValue = has != 0 && std::isfinite(rule.value);
-  } else if ((flags & GMF_ALL_VALID) == 0) {
-    rule.byMask = true;
-  }
-  return rule;
+std::string factorText(double factor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", factor);
+  return text;
 }
 
-// Whether a cell holds no data by its value: not a finite number, or the
-// band's no-data value (`noData` is NaN when the band has none).
-template <typename Cell>
-bool isNoData(Cell cell, Cell noData) {
-  return !(std::fabs(cell) <= std::numeric_limits<Cell>::max()) || cell == noData;
-}
-
-// Makes every no-data cell NaN (`valid`: the mask, when the rule reads one);
-// returns how many there are. A first pass only counts, without branches,
-// since most rasters have none.
-template <typename Cell>
-std::size_t markNoData(Cell* cells, std::size_t count, const NoDataRule& rule, const std::uint8_t* valid) {
-  const Cell noData = rule.byValue ? static_cast<Cell>(rule.value) : std::numeric_limits<Cell>::quiet_NaN();
-  std::size_t missing = 0;
-  if (valid == nullptr) {
-    for (std::size_t k = 0; k < count; ++k) missing += isNoData(cells[k], noData) ? 1 : 0;
-    if (missing == 0) return 0;
+// The metres of the heights' unit, from the band's unit or the vertical
+// coordinate system; 0 when the unit is named but not known.
+double metresOfHeightUnit(GDALRasterBandH band, OGRSpatialReferenceH srs, std::string& name) {
+  std::string unit = GDALGetRasterUnitType(band);
+  name = unit;
+  for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (unit.empty() && srs != nullptr && OSRIsVertical(srs)) {
+    char* vertical = nullptr;
+    const double metres = OSRGetTargetLinearUnits(srs, "VERT_CS", &vertical);
+    if (metres > 0) return metres;
   }
-  missing = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (isNoData(cells[k], noData) || (valid != nullptr && valid[k] == 0)) {
-      cells[k] = std::numeric_limits<Cell>::quiet_NaN();
-      ++missing;
-    }
+  if (unit.empty() || unit == "m" || unit == "metre" || unit == "meter" || unit == "metres" || unit == "meters") {
+    return 1;
   }
-  return missing;
-}
-
-template <typename Cell>
-void maskOf(const Cell* cells, std::size_t count, std::uint8_t* valid) {
-  for (std::size_t k = 0; k < count; ++k) valid[k] = std::isnan(cells[k]) ? 0 : 255;
-}
-
-template <typename Cell>
-bool anyNaN(const Cell* cells, std::size_t count) {
-  return std::any_of(cells, cells + count, [](Cell cell) { return std::isnan(cell); });
-}
-
-// Reads the band into `cells` and fills its no-data cells from their
-// neighbours; "" or what is wrong.
-std::string readAndFill(const OpenRaster& raster, Cells& cells, ProgressBar& progress) {
-  const int width = raster.width;
-  const int height = raster.height;
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  const std::string band = "band " + std::to_string(raster.bandNumber);
-  if (!allocateCells(GDALGetRasterDataType(raster.band), count, cells)) {
-    return "not enough memory for its " + std::to_string(width) + " x " + std::to_string(height) + " cells";
+  if (unit == "ft" || unit == "foot" || unit == "feet" || unit == "international foot") return FOOT;
+  if (unit == "us-ft" || unit == "ftus" || unit == "us survey foot" || unit == "us survey feet" ||
+      unit == "foot_us" || unit == "us_survey_foot") {
+    return US_SURVEY_FOOT;
   }
-  {
-    ProgressStage stage(progress, 0, 0.4);
-    GDALRasterIOExtraArg extra;
-    INIT_RASTERIO_EXTRA_ARG(extra);
-    extra.pfnProgress = stage.callback();
-    extra.pProgressData = stage.data();
-    CPLErrorReset();
-    if (GDALRasterIOEx(raster.band, GF_Read, 0, 0, width, height, cells.data(), width, height, cells.type,
-                       0, 0, &extra) != CE_None) {
-      return band + " cannot be read" + gdalDetail();
-    }
-  }
-  const NoDataRule rule = noDataRule(raster.band);
-  std::vector<std::uint8_t> valid;
-  if (rule.byMask) {
-    valid.resize(count);
-    CPLErrorReset();
-    if (GDALRasterIO(GDALGetMaskBand(raster.band), GF_Read, 0, 0, width, height, valid.data(), width,
-                     height, GDT_Byte, 0, 0) != CE_None) {
-      return "the mask of " + band + " cannot be read" + gdalDetail();
-    }
-  }
-  const std::uint8_t* mask = rule.byMask ? valid.data() : nullptr;
-  const std::size_t missing = cells.type == GDT_Float32 ? markNoData(cells.floats.get(), count, rule, mask)
-                                                        : markNoData(cells.doubles.get(), count, rule, mask);
-  if (missing == count) return band + " holds no data: every cell is no-data";
-  if (missing == 0) return "";
-
-  valid.resize(count);
-  if (cells.type == GDT_Float32) {
-    maskOf(cells.floats.get(), count, valid.data());
-  } else {
-    maskOf(cells.doubles.get(), count, valid.data());
-  }
-  const Dataset memory = memoryDataset(width, height);
-  GDALRasterBandH target = memory ? addMemoryBand(memory.get(), cells.type, cells.data(), width) : nullptr;
-  GDALRasterBandH maskBand = memory ? addMemoryBand(memory.get(), GDT_Byte, valid.data(), width) : nullptr;
-  if (target == nullptr || maskBand == nullptr) return "not enough memory for filling its no-data cells";
-  // A search as far as the raster reaches, so that every hole is filled.
-  const double reach = static_cast<double>(width) + static_cast<double>(height);
-  ProgressStage stage(progress, 0.4, 0.7);
-  CPLErrorReset();
-  if (GDALFillNodata(target, maskBand, reach, 0, 0, nullptr, stage.callback(), stage.data()) != CE_None) {
-    return "its no-data cells cannot be filled" + gdalDetail();
-  }
-  const bool unfilled = cells.type == GDT_Float32 ? anyNaN(cells.floats.get(), count)
-                                                  : anyNaN(cells.doubles.get(), count);
-  return unfilled ? "its no-data cells cannot all be filled" : "";
+  return 0;
 }
 
 // Metres per unit of a geographic coordinate system's angles, along a
 // parallel and along a meridian at `latitude` (in those units), on its
 // ellipsoid.
-void metresPerAngle(OGRSpatialReferenceH srs, double latitude, double& alongParallel,
-                    double& alongMeridian) {
+void metresPerAngle(OGRSpatialReferenceH srs, double latitude, double& alongParallel, double& alongMeridian) {
   const double radians = OSRGetAngularUnits(srs, nullptr);
   OGRErr error = OGRERR_NONE;
   const double a = OSRGetSemiMajor(srs, &error);
@@ -228,96 +115,486 @@ void metresPerAngle(OGRSpatialReferenceH srs, double latitude, double& alongPara
   alongMeridian = radians * a * (1 - e2) / (w * std::sqrt(w));
 }
 
-}  // namespace
+// A window of the north-up raster in pixels: x to the east, y to the south.
+struct Window {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double width() const { return x1 - x0; }
+  double height() const { return y1 - y0; }
+};
 
-OpenRaster::~OpenRaster() {
-  if (dataset != nullptr) GDALClose(dataset);
+// Metres on the ground of a pixel across and down, at the window's centre;
+// a pixel of an image without georeferencing counts as square.
+void pixelMetres(const OpenRaster& raster, const Window& window, double& across, double& down) {
+  across = 1;
+  down = 1;
+  if (!raster.georeferenced) return;
+  across = std::fabs(raster.transform[1]);
+  down = std::fabs(raster.transform[5]);
+  const OGRSpatialReferenceH srs = GDALGetSpatialRef(raster.dataset);
+  if (srs != nullptr && OSRIsGeographic(srs)) {
+    const double latitude = raster.transform[3] + raster.transform[5] * (window.y0 + window.y1) / 2;
+    double alongParallel = 0;
+    double alongMeridian = 0;
+    metresPerAngle(srs, latitude, alongParallel, alongMeridian);
+    across *= alongParallel;
+    down *= alongMeridian;
+  } else if (srs != nullptr) {
+    const double metres = OSRGetLinearUnits(srs, nullptr);
+    across *= metres;
+    down *= metres;
+  }
 }
 
-std::string openRaster(const std::string& path, long long bandNumber, OpenRaster& raster) {
+// The bounds in pixels of the north-up raster: "" or what is wrong.
+std::string boundsWindow(const OpenRaster& raster, const GridRequest& request, Window& window) {
+  const auto [west, south, east, north] = *request.bounds;
+  const std::array<double, 6>& t = raster.transform;
+  if (!raster.georeferenced) return "has no georeferencing, which --bounds needs";
+  std::vector<double> xs;
+  std::vector<double> ys;
+  if (request.boundsInLonLat) {
+    const OGRSpatialReferenceH srs = GDALGetSpatialRef(raster.dataset);
+    if (srs == nullptr) return "has no coordinate system, which --bounds-lonlat needs";
+    OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(wgs84, 4326);
+    OSRSetAxisMappingStrategy(wgs84, OAMS_TRADITIONAL_GIS_ORDER);
+    OGRSpatialReferenceH target = OSRClone(srs);
+    OSRSetAxisMappingStrategy(target, OAMS_TRADITIONAL_GIS_ORDER);
+    OGRCoordinateTransformationH toRaster = OCTNewCoordinateTransformation(wgs84, target);
+    // The rectangle's edges, a few points each: a parallel is curved in a
+    // projection.
+    constexpr int STEPS = 16;
+    for (int k = 0; k <= STEPS; ++k) {
+      const double u = static_cast<double>(k) / STEPS;
+      const double lon = west + (east - west) * u;
+      const double lat = south + (north - south) * u;
+      for (const auto& [x, y] : {std::pair{lon, south}, std::pair{lon, north}, std::pair{west, lat},
+                                 std::pair{east, lat}}) {
+        xs.push_back(x);
+        ys.push_back(y);
+      }
+    }
+    std::vector<int> good(xs.size(), 0);
+    const bool moved = toRaster != nullptr &&
+                       OCTTransformEx(toRaster, static_cast<int>(xs.size()), xs.data(), ys.data(), nullptr,
+                                      good.data()) != 0;
+    if (toRaster != nullptr) OCTDestroyCoordinateTransformation(toRaster);
+    OSRDestroySpatialReference(target);
+    OSRDestroySpatialReference(wgs84);
+    if (!moved || std::find(good.begin(), good.end(), 0) != good.end()) {
+      return "--bounds-lonlat cannot be put into its coordinate system";
+    }
+  } else {
+    xs = {west, east};
+    ys = {south, north};
+  }
+  const auto [xLow, xHigh] = std::minmax_element(xs.begin(), xs.end());
+  const auto [yLow, yHigh] = std::minmax_element(ys.begin(), ys.end());
+  // North up: x grows to the east with the column, y to the north against the row.
+  const Window asked{(*xLow - t[0]) / t[1], (*yHigh - t[3]) / t[5], (*xHigh - t[0]) / t[1], (*yLow - t[3]) / t[5]};
+  window.x0 = std::max(asked.x0, 0.0);
+  window.y0 = std::max(asked.y0, 0.0);
+  window.x1 = std::min(asked.x1, static_cast<double>(raster.width));
+  window.y1 = std::min(asked.y1, static_cast<double>(raster.height));
+  char extent[160];
+  std::snprintf(extent, sizeof extent, "%.10g %.10g %.10g %.10g", t[0], t[3] + t[5] * raster.height,
+                t[0] + t[1] * raster.width, t[3]);
+  if (!(window.width() > 0 && window.height() > 0)) {
+    return std::string("the bounds lie outside it (its extent: west south east north ") + extent + ")";
+  }
+  return "";
+}
+
+// The region fitted to a square on the ground; `notes` gains what was
+// left out, added or stretched.
+void fitToSquare(const OpenRaster& raster, Fit fit, Window& window, std::vector<std::string>& notes) {
+  double across = 0;
+  double down = 0;
+  pixelMetres(raster, window, across, down);
+  const double wide = window.width() * across;
+  const double high = window.height() * down;
+  const double ratio = wide / high;
+  if (std::fabs(ratio - 1) <= SQUARE_WITHIN) return;
+  const bool wider = ratio > 1;
+  const double factor = wider ? ratio : 1 / ratio;
+  // The sides across the longer way, which a crop cuts, and along it, which a pad adds to.
+  const char* const crossSides = raster.georeferenced ? "west and on the east" : "left and on the right";
+  const char* const alongSides = raster.georeferenced ? "north and on the south" : "top and at the bottom";
+  const char* const cutSides = wider ? crossSides : alongSides;
+  const char* const padSides = wider ? alongSides : crossSides;
+  const std::string shape = "its ground is " + factorText(factor) + (wider ? " times as wide as high" : " times as high as wide");
+  if (fit == Fit::CROP) {
+    // The largest square, centred: each side loses half of the rest.
+    const double part = (1 - 1 / factor) / 2;
+    if (wider) {
+      const double cut = window.width() * part;
+      window.x0 += cut;
+      window.x1 -= cut;
+    } else {
+      const double cut = window.height() * part;
+      window.y0 += cut;
+      window.y1 -= cut;
+    }
+    notes.push_back("--fit crop leaves out " + percent(part) + " of its " + (wider ? "width" : "height") +
+                    " on the " + cutSides + " (" + shape + "); --fit pad or --fit stretch keeps all of it");
+  } else if (fit == Fit::PAD) {
+    const double part = (factor - 1) / 2;
+    if (wider) {
+      const double added = window.height() * part;
+      window.y0 -= added;
+      window.y1 += added;
+    } else {
+      const double added = window.width() * part;
+      window.x0 -= added;
+      window.x1 += added;
+    }
+    notes.push_back("--fit pad adds " + percent(part / factor) + " of the square on the " + padSides +
+                    " at its lowest height (" + shape + ")");
+  } else {
+    notes.push_back("--fit stretch stretches it " + factorText(factor) + " times " +
+                    (wider ? (raster.georeferenced ? "from north to south" : "from top to bottom")
+                           : (raster.georeferenced ? "from west to east" : "from left to right")) +
+                    " (" + shape + ")");
+  }
+}
+
+// The window with its edges on the nearest pixel edges, at least a pixel
+// each way.
+Window wholePixels(const Window& window) {
+  Window whole{std::round(window.x0), std::round(window.y0), std::round(window.x1), std::round(window.y1)};
+  whole.x1 = std::max(whole.x1, whole.x0 + 1);
+  whole.y1 = std::max(whole.y1, whole.y0 + 1);
+  return whole;
+}
+
+GDALRIOResampleAlg resamplingAlgorithm(const std::string& name) {
+  if (name == "bilinear") return GRIORA_Bilinear;
+  if (name == "cubic") return GRIORA_Cubic;
+  if (name == "nearest") return GRIORA_NearestNeighbour;
+  return GRIORA_Average;
+}
+
+// A memory dataset over cells of the caller's: band 1 the heights (double),
+// band 2 their validity (255 valid, 0 not), both row by row.
+Dataset memoryDataset(double* heights, std::uint8_t* valid, int width, int height) {
+  Dataset dataset(GDALCreate(GDALGetDriverByName("MEM"), "", width, height, 0, GDT_Float64, nullptr));
+  if (!dataset) return dataset;
+  for (const auto& [type, cells] : {std::pair{GDT_Float64, static_cast<void*>(heights)},
+                                    std::pair{GDT_Byte, static_cast<void*>(valid)}}) {
+    char pointer[64] = {};
+    CPLPrintPointer(pointer, cells, static_cast<int>(sizeof pointer) - 1);
+    const std::string options[] = {
+        std::string("DATAPOINTER=") + pointer, "PIXELOFFSET=" + std::to_string(GDALGetDataTypeSizeBytes(type)),
+        "LINEOFFSET=" + std::to_string(static_cast<long long>(width) * GDALGetDataTypeSizeBytes(type))};
+    const char* list[] = {options[0].c_str(), options[1].c_str(), options[2].c_str(), nullptr};
+    if (GDALAddBand(dataset.get(), type, const_cast<char**>(list)) != CE_None) return nullptr;
+  }
+  return dataset;
+}
+
+// The working grid: the region's heights, and which of them hold data.
+struct WorkingGrid {
+  int width = 0;
+  int height = 0;
+  std::vector<double> heights;
+  std::vector<std::uint8_t> valid;  // 255 valid, 0 no data or outside the raster
+};
+
+// Reads the window (whole pixels within the raster) into the cells [c0, c1) × [r0,
+// r1) of the working grid, the bands' brightness for a colour image: "" or
+// what is wrong.
+std::string readInto(const OpenRaster& raster, const Window& window, int c0, int r0, int c1, int r1,
+                     GDALRIOResampleAlg algorithm, ProgressStage& stage, WorkingGrid& grid) {
+  const int columns = c1 - c0;
+  const int rows = r1 - r0;
+  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  GDALRasterIOExtraArg extra;
+  INIT_RASTERIO_EXTRA_ARG(extra);
+  extra.eResampleAlg = algorithm;
+  const int x = static_cast<int>(window.x0);
+  const int y = static_cast<int>(window.y0);
+  const int xSize = static_cast<int>(window.x1) - x;
+  const int ySize = static_cast<int>(window.y1) - y;
+  const auto line = static_cast<GSpacing>(grid.width);
+  double* const heights = grid.heights.data() + static_cast<std::size_t>(r0) * grid.width + c0;
+  std::uint8_t* const valid = grid.valid.data() + static_cast<std::size_t>(r0) * grid.width + c0;
+  std::vector<double> band;
+  if (raster.bands.size() > 1) band.resize(cells);
+  for (std::size_t k = 0; k < raster.bands.size(); ++k) {
+    const GDALRasterBandH source = GDALGetRasterBand(raster.dataset, raster.bands[k]);
+    const std::string name = "band " + std::to_string(raster.bands[k]);
+    extra.pfnProgress = stage.callback();
+    extra.pProgressData = stage.data();
+    CPLErrorReset();
+    const bool one = raster.bands.size() == 1;
+    if (GDALRasterIOEx(source, GF_Read, x, y, xSize, ySize, one ? heights : band.data(), columns, rows,
+                       GDT_Float64, sizeof(double), (one ? line : columns) * static_cast<GSpacing>(sizeof(double)),
+                       &extra) != CE_None) {
+      return name + " cannot be read" + gdalDetail();
+    }
+    if (!one) {
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+          double& cell = heights[static_cast<std::size_t>(r) * line + c];
+          const double value = band[static_cast<std::size_t>(r) * columns + c];
+          cell = (k == 0 ? 0 : cell) + BRIGHTNESS[k] * value;
+        }
+      }
+    }
+  }
+  // No data: not a finite number, the band's no-data value, or the mask's 0.
+  const GDALRasterBandH first = GDALGetRasterBand(raster.dataset, raster.bands[0]);
+  const int flags = GDALGetMaskFlags(first);
+  int hasNoData = 0;
+  const double noData = GDALGetRasterNoDataValue(first, &hasNoData);
+  const bool byValue = (flags & GMF_NODATA) != 0 && hasNoData != 0;
+  const bool byMask = (flags & (GMF_ALL_VALID | GMF_NODATA)) == 0;
+  if (byMask) {
+    // A working cell holds data when any of its pixels does.
+    extra.eResampleAlg = algorithm == GRIORA_NearestNeighbour ? GRIORA_NearestNeighbour : GRIORA_Average;
+    extra.pfnProgress = nullptr;
+    CPLErrorReset();
+    if (GDALRasterIOEx(GDALGetMaskBand(first), GF_Read, x, y, xSize, ySize, valid, columns, rows, GDT_Byte, 1,
+                       line, &extra) != CE_None) {
+      return "the mask of band " + std::to_string(raster.bands[0]) + " cannot be read" + gdalDetail();
+    }
+  }
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const std::size_t k = static_cast<std::size_t>(r) * line + c;
+      const bool missing = !std::isfinite(heights[k]) || (byValue && heights[k] == noData) || (byMask && valid[k] == 0);
+      valid[k] = missing ? 0 : 255;
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string openRaster(const std::string& path, const GridRequest& request, OpenRaster& raster,
+                       std::vector<std::string>& notes) {
   if (std::string problem = fileProblem(path); !problem.empty()) return problem;
   GDALAllRegister();
   CPLErrorReset();
-  raster.dataset = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
-  if (raster.dataset == nullptr) {
+  raster.source.reset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  if (!raster.source) {
     const std::string detail = gdalDetail();
     const bool unknown = detail.find("not recognized as a supported file format") != std::string::npos;
     return "is not a raster that GDAL reads" + (unknown ? std::string() : detail);
   }
+  raster.dataset = raster.source.get();
+  const int width = GDALGetRasterXSize(raster.dataset);
+  const int height = GDALGetRasterYSize(raster.dataset);
+  const int bands = GDALGetRasterCount(raster.dataset);
+  if (width < 1 || height < 1 || bands < 1) {
+    return "is an empty raster (" + std::to_string(width) + " x " + std::to_string(height) + " cells, " +
+           std::to_string(bands) + (bands == 1 ? " band)" : " bands)");
+  }
+  if (request.band > bands) {
+    return "has " + std::to_string(bands) + (bands == 1 ? " band" : " bands") + ", so there is no band " +
+           std::to_string(request.band);
+  }
+  const auto interpretation = [&](int band) {
+    return GDALGetRasterColorInterpretation(GDALGetRasterBand(raster.dataset, band));
+  };
+  const bool palette = !request.bandGiven && interpretation(1) == GCI_PaletteIndex &&
+                       GDALGetRasterColorTable(GDALGetRasterBand(raster.dataset, 1)) != nullptr;
+  const bool rgb = !request.bandGiven && bands >= 3 && interpretation(1) == GCI_RedBand &&
+                   interpretation(2) == GCI_GreenBand && interpretation(3) == GCI_BlueBand;
+  const GDALRasterBandH band = GDALGetRasterBand(raster.dataset, static_cast<int>(request.band));
+  raster.bands = {static_cast<int>(request.band)};
+  raster.scale = GDALGetRasterScale(band, nullptr);
+  raster.offset = GDALGetRasterOffset(band, nullptr);
+  if (palette || rgb) {
+    raster.bands = {1, 2, 3};
+    raster.scale = 1;
+    raster.offset = 0;
+    notes.push_back(std::string("is a colour image (") + (palette ? "a palette" : "red, green and blue") +
+                    "): its heights are the brightness of its colours; --band B takes one band's numbers instead");
+  }
+  if (palette) {
+    const char* words[] = {"-of", "VRT", "-expand", "rgb", nullptr};
+    AppOptions<GDALTranslateOptions> options{GDALTranslateOptionsNew(const_cast<char**>(words), nullptr),
+                                             GDALTranslateOptionsFree};
+    CPLErrorReset();
+    raster.expanded.reset(GDALTranslate("", raster.dataset, options.options, nullptr));
+    if (!raster.expanded) return "its palette cannot be read" + gdalDetail();
+    raster.dataset = raster.expanded.get();
+  }
+  if (request.inMetres) {
+    std::string unit;
+    raster.metresPerUnit = metresOfHeightUnit(band, GDALGetSpatialRef(raster.dataset), unit);
+    if (raster.metresPerUnit == 0) {
+      raster.metresPerUnit = 1;
+      notes.push_back("states its heights in \"" + unit + "\", a unit that convert does not know; they are taken as metres");
+    }
+  }
+
+  double transform[6];
+  raster.georeferenced = GDALGetGeoTransform(raster.dataset, transform) == CE_None;
+  const bool northUp = transform[1] > 0 && transform[2] == 0 && transform[4] == 0 && transform[5] < 0;
+  if (raster.georeferenced && !northUp) {
+    // Turned north up: a mirror image needs no interpolation, a rotation does.
+    const bool rotated = transform[2] != 0 || transform[4] != 0;
+    const char* words[] = {"-of", "VRT", "-ot", "Float64", "-dstnodata", "nan", "-r", rotated ? "bilinear" : "near",
+                           nullptr};
+    AppOptions<GDALWarpAppOptions> options{GDALWarpAppOptionsNew(const_cast<char**>(words), nullptr),
+                                           GDALWarpAppOptionsFree};
+    GDALDatasetH sources[] = {raster.dataset};
+    CPLErrorReset();
+    raster.warped.reset(GDALWarp("", nullptr, 1, sources, options.options, nullptr));
+    if (!raster.warped) return "cannot be turned north up" + gdalDetail();
+    raster.dataset = raster.warped.get();
+    GDALGetGeoTransform(raster.dataset, transform);
+    notes.push_back(rotated ? "is rotated; it is turned north up first"
+                            : "is not stored north up and west left; it is turned so first");
+  }
+  std::copy(transform, transform + 6, raster.transform.begin());
+  if (!raster.georeferenced) raster.transform = {0, 1, 0, 0, 0, 1};
   raster.width = GDALGetRasterXSize(raster.dataset);
   raster.height = GDALGetRasterYSize(raster.dataset);
-  const int bands = GDALGetRasterCount(raster.dataset);
-  if (raster.width < 1 || raster.height < 1 || bands < 1) {
-    return "is an empty raster (" + std::to_string(raster.width) + " x " +
-           std::to_string(raster.height) + " cells, " + std::to_string(bands) +
-           (bands == 1 ? " band)" : " bands)");
+  if (request.inMetres && !raster.georeferenced) {
+    return "has no cell size (it is not georeferenced), which --true-scale needs";
   }
-  if (bandNumber < 1 || bandNumber > bands) {
-    return "has " + std::to_string(bands) + (bands == 1 ? " band" : " bands") + ", so there is no band " +
-           std::to_string(bandNumber);
+  if (request.inMetres && GDALGetSpatialRef(raster.dataset) == nullptr) {
+    notes.push_back("has no coordinate system; its cell size is taken as metres");
   }
-  raster.bandNumber = static_cast<int>(bandNumber);
-  raster.band = GDALGetRasterBand(raster.dataset, raster.bandNumber);
   return "";
 }
 
-std::string resampleRaster(const OpenRaster& raster, int size, const char* resampling,
-                           ProgressBar& progress, std::vector<double>& heights) {
-  Cells cells;
-  if (std::string problem = readAndFill(raster, cells, progress); !problem.empty()) return problem;
-  const Dataset filled = memoryDataset(raster.width, raster.height);
-  if (!filled || addMemoryBand(filled.get(), cells.type, cells.data(), raster.width) == nullptr) {
-    return "not enough memory for resampling its cells";
+std::string inputFileAt(const OpenRaster& raster, const std::string& input, const std::string& output) {
+  std::vector<std::string> files{input};
+  char** list = GDALGetFileList(raster.source.get());
+  for (char** file = list; file != nullptr && *file != nullptr; ++file) files.emplace_back(*file);
+  CSLDestroy(list);
+  std::error_code error;
+  const bool exists = std::filesystem::exists(output, error);
+  const std::filesystem::path outputPath = std::filesystem::weakly_canonical(output, error);
+  for (const std::string& file : files) {
+    std::error_code ignored;
+    const bool same = exists ? std::filesystem::equivalent(output, file, ignored)
+                             : std::filesystem::weakly_canonical(file, ignored) == outputPath;
+    if (same) return file;
+  }
+  return "";
+}
+
+std::string makeGrid(const OpenRaster& raster, const GridRequest& request, ProgressBar& progress,
+                     TerrainGrid& grid, std::vector<std::string>& notes) {
+  Window window{0, 0, static_cast<double>(raster.width), static_cast<double>(raster.height)};
+  if (request.bounds) {
+    if (std::string problem = boundsWindow(raster, request, window); !problem.empty()) return problem;
+    window = wholePixels(window);
+  }
+  fitToSquare(raster, request.fit, window, notes);
+  // Whole pixels: GDAL's reads round a window's fractions their own way.
+  window = wholePixels(window);
+
+  // The working grid: as many cells as the region has pixels, up to a few
+  // times the grid's.
+  const int size = request.size;
+  const int most = std::max(size, std::min(WORKING_FACTOR * size, WORKING_LIMIT));
+  WorkingGrid working;
+  working.width = std::min(static_cast<int>(window.width()), most);
+  working.height = std::min(static_cast<int>(window.height()), most);
+  const std::size_t cells = static_cast<std::size_t>(working.width) * static_cast<std::size_t>(working.height);
+  try {
+    working.heights.assign(cells, 0);
+    working.valid.assign(cells, 0);
+  } catch (const std::bad_alloc&) {
+    return "not enough memory for its " + std::to_string(working.width) + " x " + std::to_string(working.height) +
+           " working cells";
+  }
+  // The cells that the raster covers; with --fit pad the others stay outside.
+  const double cellX = window.width() / working.width;
+  const double cellY = window.height() / working.height;
+  const int c0 = std::clamp(static_cast<int>(std::lround(-window.x0 / cellX)), 0, working.width - 1);
+  const int r0 = std::clamp(static_cast<int>(std::lround(-window.y0 / cellY)), 0, working.height - 1);
+  const int c1 = std::clamp(static_cast<int>(std::lround((raster.width - window.x0) / cellX)), c0 + 1, working.width);
+  const int r1 = std::clamp(static_cast<int>(std::lround((raster.height - window.y0) / cellY)), r0 + 1, working.height);
+  Window covered = wholePixels({window.x0 + c0 * cellX, window.y0 + r0 * cellY, window.x0 + c1 * cellX, window.y0 + r1 * cellY});
+  covered = {std::max(covered.x0, 0.0), std::max(covered.y0, 0.0), std::min(covered.x1, static_cast<double>(raster.width)),
+             std::min(covered.y1, static_cast<double>(raster.height))};
+  const GDALRIOResampleAlg algorithm = resamplingAlgorithm(request.resampling);
+  {
+    ProgressStage stage(progress, 0, 0.5);
+    if (std::string problem = readInto(raster, covered, c0, r0, c1, r1, algorithm, stage, working); !problem.empty()) {
+      return problem;
+    }
+  }
+  std::size_t missing = 0;
+  for (int r = r0; r < r1; ++r) {
+    for (int c = c0; c < c1; ++c) missing += working.valid[static_cast<std::size_t>(r) * working.width + c] == 0 ? 1 : 0;
+  }
+  const std::string band = "band " + std::to_string(raster.bands[0]);
+  if (missing == static_cast<std::size_t>(c1 - c0) * static_cast<std::size_t>(r1 - r0)) {
+    return band + " holds no data: every cell is no-data";
   }
 
-  const std::string side = std::to_string(size);
-  const char* arguments[] = {"-of", "MEM", "-ot", "Float64", "-outsize", side.c_str(), side.c_str(),
-                             "-r", resampling, nullptr};
-  GDALTranslateOptions* options = GDALTranslateOptionsNew(const_cast<char**>(arguments), nullptr);
+  const Dataset memory = memoryDataset(working.heights.data(), working.valid.data(), working.width, working.height);
+  if (!memory) return "not enough memory for its working cells";
+  if (missing > 0) {
+    // A search as far as the grid reaches, so that every hole is filled.
+    const double reach = static_cast<double>(working.width) + static_cast<double>(working.height);
+    ProgressStage stage(progress, 0.5, 0.7);
+    CPLErrorReset();
+    if (GDALFillNodata(GDALGetRasterBand(memory.get(), 1), GDALGetRasterBand(memory.get(), 2), reach, 0, 0, nullptr,
+                       stage.callback(), stage.data()) != CE_None) {
+      return "its no-data cells cannot be filled" + gdalDetail();
+    }
+    for (int r = r0; r < r1; ++r) {
+      for (int c = c0; c < c1; ++c) {
+        if (std::isnan(working.heights[static_cast<std::size_t>(r) * working.width + c])) {
+          return "its no-data cells cannot all be filled";
+        }
+      }
+    }
+  }
+  // Real heights: the stored numbers scaled, in metres when asked; the cells
+  // outside the raster at the lowest.
+  const double factor = raster.scale * raster.metresPerUnit;
+  const double shift = raster.offset * raster.metresPerUnit;
+  double lowest = std::numeric_limits<double>::infinity();
+  for (int r = r0; r < r1; ++r) {
+    for (int c = c0; c < c1; ++c) {
+      double& h = working.heights[static_cast<std::size_t>(r) * working.width + c];
+      h = h * factor + shift;
+      lowest = std::min(lowest, h);
+    }
+  }
+  for (int r = 0; r < working.height; ++r) {
+    for (int c = 0; c < working.width; ++c) {
+      if (r < r0 || r >= r1 || c < c0 || c >= c1) working.heights[static_cast<std::size_t>(r) * working.width + c] = lowest;
+    }
+  }
+
+  // The grid: averaged where it shrinks, interpolated where it grows.
+  const bool grows = working.width < size || working.height < size;
+  const std::string method = !request.resampling.empty() ? request.resampling : grows ? "bilinear" : "average";
+  grid.heights.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+  GDALRasterIOExtraArg extra;
+  INIT_RASTERIO_EXTRA_ARG(extra);
+  extra.eResampleAlg = resamplingAlgorithm(method);
   ProgressStage stage(progress, 0.7, 0.9);
-  GDALTranslateOptionsSetProgress(options, stage.callback(), stage.data());
+  extra.pfnProgress = stage.callback();
+  extra.pProgressData = stage.data();
   CPLErrorReset();
-  const Dataset grid(GDALTranslate("", filled.get(), options, nullptr));
-  GDALTranslateOptionsFree(options);
-  heights.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
-  if (!grid || GDALRasterIO(GDALGetRasterBand(grid.get(), 1), GF_Read, 0, 0, size, size,
-                            heights.data(), size, size, GDT_Float64, 0, 0) != CE_None) {
+  if (GDALRasterIOEx(GDALGetRasterBand(memory.get(), 1), GF_Read, 0, 0, working.width, working.height,
+                     grid.heights.data(), size, size, GDT_Float64, 0, 0, &extra) != CE_None) {
     return "cannot be resampled" + gdalDetail();
   }
+
+  if (raster.georeferenced) {
+    double across = 0;
+    double down = 0;
+    pixelMetres(raster, window, across, down);
+    grid.cellMetres = (window.width() * across + window.height() * down) / 2 / size;
+  }
   return "";
 }
 
-GroundCell groundCell(const OpenRaster& raster, int size) {
-  GroundCell cell;
-  double transform[6];
-  if (GDALGetGeoTransform(raster.dataset, transform) != CE_None) {
-    cell.problem = "has no cell size (it is not georeferenced), which --true-scale needs";
-    return cell;
-  }
-  // The resampled cell in the raster's units: its steps along a row and down
-  // a column, the raster's extent shared among `size` cells.
-  double width = std::hypot(transform[1], transform[4]) * raster.width / size;
-  double height = std::hypot(transform[2], transform[5]) * raster.height / size;
-  const OGRSpatialReferenceH srs = GDALGetSpatialRef(raster.dataset);
-  if (srs != nullptr && OSRIsGeographic(srs)) {
-    const double latitude = transform[3] + transform[4] * raster.width / 2 + transform[5] * raster.height / 2;
-    double alongParallel = 0;
-    double alongMeridian = 0;
-    metresPerAngle(srs, latitude, alongParallel, alongMeridian);
-    width *= alongParallel;
-    height *= alongMeridian;
-  } else if (srs != nullptr) {
-    const double metres = OSRGetLinearUnits(srs, nullptr);
-    width *= metres;
-    height *= metres;
-  } else {
-    cell.note = "has no coordinate system; its cell size is taken as metres";
-  }
-  if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))) {
-    cell.problem = "has no usable cell size, which --true-scale needs";
-    return cell;
-  }
-  cell.widthMetres = width;
-  cell.heightMetres = height;
-  return cell;
+bool isRaster(const char* path) {
+  GDALAllRegister();
+  const Dataset dataset(GDALOpenEx(path, GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  return dataset != nullptr && GDALGetRasterCount(dataset.get()) > 0;
 }

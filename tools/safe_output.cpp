@@ -11,10 +11,6 @@
 #include <cstring>
 #include <system_error>
 
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
-
 namespace {
 
 // The temporary file being written, for the signal handler: a Ctrl-C in a
@@ -27,20 +23,12 @@ extern "C" void removePendingAndEnd(int number) {
   std::raise(number);
 }
 
-constexpr int INTERRUPTS[] = {
-    SIGINT, SIGTERM,
-#ifdef SIGHUP
-    SIGHUP,
-#endif
-};
+constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Interrupts held back while the temporary file is made and named for the
 // handler: one comes before the file exists or finds it named.
 class HeldInterrupts {
  public:
-#ifdef _WIN32
-  HeldInterrupts() {}
-#else
   HeldInterrupts() {
     sigset_t interrupts;
     sigemptyset(&interrupts);
@@ -51,7 +39,6 @@ class HeldInterrupts {
 
  private:
   sigset_t before_;
-#endif
 };
 
 void watchForInterrupts() {
@@ -70,6 +57,8 @@ std::string cannotWrite(const std::filesystem::path& folder, int error) {
 }
 
 }  // namespace
+
+std::string cannotBeWritten(int error) { return "cannot be written: " + std::string(std::strerror(error)); }
 
 PendingOutput::~PendingOutput() { abandonOutput(*this); }
 
@@ -97,7 +86,7 @@ std::string beginOutput(const std::string& path, PendingOutput& output) {
     int descriptor = -1;
     {
       HeldInterrupts held;
-      descriptor = open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+      descriptor = open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
       if (descriptor >= 0) std::memcpy(pendingTemporary, temporaryName.c_str(), temporaryName.size() + 1);
     }
     if (descriptor < 0) {
@@ -126,7 +115,7 @@ std::string commitOutput(PendingOutput& output) {
   const int closeError = errno;
   if (!written || !closed) {
     abandonOutput(output);
-    return "cannot be written: " + std::string(std::strerror(written ? closeError : writeError));
+    return cannotBeWritten(written ? closeError : writeError);
   }
   std::error_code error;
   std::filesystem::rename(output.temporary, output.path, error);

@@ -1,4 +1,5 @@
 // haldrun-terrain sample: writes the built-in 256 × 256 sample landscape.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ int sampleCommand(int count, char** arguments) {
   }
   PendingOutput output;
   if (std::string problem = beginOutput(path, output); !problem.empty()) return reportBadInput(path, problem);
-  if (!sample_landscape::writeTerrain(output.file, SAMPLE_SIZE)) return reportBadInput(path, "cannot be written");
+  if (!sample_landscape::writeTerrain(output.file, SAMPLE_SIZE)) return reportBadInput(path, cannotBeWritten(errno));
   if (std::string problem = commitOutput(output); !problem.empty()) return reportBadInput(path, problem);
   return 0;
 }

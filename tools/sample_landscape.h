@@ -1,13 +1,15 @@
 // The sample landscape: a deterministic height field of rolling hills, a
 // meandering river valley and finer value noise, heights from 0 to about 60,
-// and its text in the terrain file's notation. Shared by the sample-terrain
-// tool and the reader benchmark.
+// and its terrain record, written by the one terrain writer. Shared by the
+// sample-terrain tool, the tests and the benchmarks.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "terrain_text.h"
 
 namespace sample_landscape {
 
@@ -58,31 +60,12 @@ inline double height(double u, double v) {
   return h < 0 ? 0 : (h > 60 ? 60 : h);
 }
 
-// A height with at most two decimals, without trailing zeros.
-inline int formatHeight(double h, char* text, std::size_t size) {
-  int length = std::snprintf(text, size, "%.2f", h);
-  while (length > 0 && text[length - 1] == '0') --length;
-  if (length > 0 && text[length - 1] == '.') --length;
-  text[length] = 0;
-  return length;
-}
-
-// Writes the terrain record of a size × size grid: the counts, three unused
-// zeros, and one row of heights to a line. False when writing failed.
+// Writes the terrain record of a size × size grid, heights with at most two
+// decimals. False when writing failed, with errno telling why.
 inline bool writeTerrain(std::FILE* out, int size) {
-  std::fprintf(out, "{%d, %d, 0, 0, 0, {\n", size, size);
   const double span = size > 1 ? size - 1 : 1;
-  char text[32];
-  for (int row = 0; row < size; ++row) {
-    for (int column = 0; column < size; ++column) {
-      const int length = formatHeight(height(column / span, row / span), text, sizeof text);
-      std::fwrite(text, 1, static_cast<std::size_t>(length), out);
-      const bool last = row == size - 1 && column == size - 1;
-      std::fputs(last ? "\n" : (column == size - 1 ? ",\n" : ", "), out);
-    }
-  }
-  std::fputs("}}\n", out);
-  return std::fflush(out) == 0 && !std::ferror(out);
+  const auto heightAt = [span](int row, int column) { return height(column / span, row / span); };
+  return writeTerrainRecord(out, size, size, 2, heightAt) == 0;
 }
 
 }  // namespace sample_landscape

@@ -22,3 +22,10 @@ void scaleToTrueScale(std::vector<double>& heights, double cellMetres, double ex
   const double factor = exaggeration / cellMetres;
   for (double& h : heights) h *= factor;
 }
+
+double toleranceOf(const std::vector<double>& heights) {
+  const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+  const double range = *highest - *lowest;
+  if (range > 0) return range * 1e-6;
+  return std::max(1.0, std::fabs(*lowest)) * 1e-6;
+}

@@ -18,6 +18,10 @@ int nearestGridSize(long long requested);
 // The lowest height becomes 0 and the highest `relief`; a flat grid is all 0.
 void scaleToRelief(std::vector<double>& heights, double relief);
 
+// How far a written height may be from its value: a millionth of the
+// heights' range, or of their size when the grid is flat (heights not empty).
+double toleranceOf(const std::vector<double>& heights);
+
 // Heights in metres to heights in grid cells of `cellMetres`, times
 // `exaggeration`.
 void scaleToTrueScale(std::vector<double>& heights, double cellMetres, double exaggeration);

@@ -1,23 +1,112 @@
-// The terrain record in the viewer's notation, {N, N, 0, 0, 0, {heights}},
-// one grid row to a line. Each height is written in the fewest decimals that
-// the viewer reads back within a millionth of the heights' range: no
-// trailing zeros, and a whole number without a fraction.
+// The one writer of the terrain record in the viewer's notation,
+// {columns, rows, 0, 0, 0, {heights}}, one grid row to a line, for every
+// command that writes a terrain (convert, sample) and the benchmarks. Each
+// height is written as printf's "%.*f" writes it with the decimals given,
+// then without trailing zeros, without a point for a whole number and
+// without the sign of a negative zero. Header-only and free of GDAL, so that
+// the Windows builds' tests and benchmarks write the sample with it too.
 #pragma once
 
-#include <cpl_progress.h>
-
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <string>
 
 // The decimals that keep every height within `tolerance` (> 0) of its value.
-int decimalsWithin(double tolerance);
+inline int decimalsWithin(double tolerance) {
+  // Rounding to 10^-d is off by at most half of it; the viewer's reader adds
+  // a few units in the last place, far below the other half.
+  const double decimals = std::ceil(-std::log10(tolerance));
+  return decimals < 0 ? 0 : static_cast<int>(std::min(decimals, 17.0));
+}
 
-// A height with at most `decimals` decimals into `text` (room for 32
-// characters, not terminated); returns its length.
-std::size_t formatHeight(double height, int decimals, char* text);
+// A height with at most `decimals` (0 to 17) decimals into `text` (room for
+// 32 characters, not terminated); returns its length.
+inline std::size_t formatHeight(double height, int decimals, char* text) {
+  // Beyond 2^53 a height times 10^decimals is no longer a whole number that a
+  // double holds exactly; such heights are written with 17 significant digits.
+  constexpr double LARGEST_SCALED = 9007199254740992.0;
+  const double product = height * std::pow(10.0, decimals);
+  if (!(std::fabs(product) < LARGEST_SCALED)) {
+    return static_cast<std::size_t>(std::snprintf(text, 32, "%.17g", height));
+  }
+  // The product is within half a unit in its last place of the exact one, so
+  // rounding it gives printf's digits except next to a half, where printf
+  // itself decides.
+  const double fraction = product - std::floor(product);
+  std::size_t length = 0;
+  if (std::fabs(fraction - 0.5) <= std::fabs(product) * 0x1p-52) {
+    char digits[48];
+    int written = std::snprintf(digits, sizeof digits, "%.*f", decimals, height);
+    if (decimals > 0) {
+      while (digits[written - 1] == '0') --written;
+      if (digits[written - 1] == '.') --written;
+    }
+    const bool negativeZero = written == 2 && digits[0] == '-' && digits[1] == '0';
+    const int from = negativeZero ? 1 : 0;
+    for (int k = from; k < written; ++k) text[length++] = digits[k];
+    return length;
+  }
+  const double scaled = std::nearbyint(product);
+  if (scaled == 0) {
+    text[0] = '0';
+    return 1;
+  }
+  // The digits of |scaled|, last first, then the point where `decimals` of
+  // them stand behind it, trailing zeros of the fraction dropped.
+  auto digits = static_cast<std::uint64_t>(std::fabs(scaled));
+  char reversed[24];
+  int count = 0;
+  int fractionDigits = decimals;
+  while (fractionDigits > 0 && digits % 10 == 0) {
+    digits /= 10;
+    --fractionDigits;
+  }
+  while (digits > 0 || count <= fractionDigits) {
+    reversed[count++] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  if (scaled < 0) text[length++] = '-';
+  for (int k = count - 1; k >= 0; --k) {
+    text[length++] = reversed[k];
+    if (k == fractionDigits && fractionDigits > 0) text[length++] = '.';
+  }
+  return length;
+}
 
-// Writes a `size` × `size` record of `heights` (finite, row by row); false
-// when writing failed. `progress` hears of each row.
-bool writeTerrainRecord(std::FILE* out, int size, const std::vector<double>& heights,
-                        GDALProgressFunc progress, void* progressData);
+// Told after each row written: the part of the rows done, from 0 to 1.
+using RowsWritten = void (*)(double done, void* data);
+
+// Writes the `columns` × `rows` record of `heightAt(row, column)` (finite;
+// both from 0), each height with at most `decimals` decimals. Returns 0, or
+// the system's error number of the first write that failed (errno is left
+// at it too).
+template <typename HeightAt>
+int writeTerrainRecord(std::FILE* out, int columns, int rows, int decimals, HeightAt heightAt,
+                       RowsWritten told = nullptr, void* data = nullptr) {
+  auto failed = [out]() {
+    if (std::ferror(out) == 0) return 0;
+    if (errno == 0) errno = EIO;
+    return errno;
+  };
+  errno = 0;
+  std::fprintf(out, "{%d, %d, 0, 0, 0, {\n", columns, rows);
+  std::string row;
+  char text[32];
+  for (int r = 0; r < rows; ++r) {
+    row.clear();
+    for (int c = 0; c < columns; ++c) {
+      row.append(text, formatHeight(heightAt(r, c), decimals, text));
+      row.append(c + 1 < columns ? ", " : (r + 1 < rows ? ",\n" : "\n"));
+    }
+    std::fwrite(row.data(), 1, row.size(), out);
+    if (const int error = failed(); error != 0) return error;
+    if (told != nullptr) told(static_cast<double>(r + 1) / rows, data);
+  }
+  std::fputs("}}\n", out);
+  std::fflush(out);
+  return failed();
+}

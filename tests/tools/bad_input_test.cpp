@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ void writeInputs(const ScratchFolder& folder) {
   std::fclose(text);
   std::fclose(std::fopen((folder / "nothing.tif").c_str(), "w"));
   std::filesystem::create_directory(folder / "folder.tif");
+  tool_test::Raster geo = rasterOf(16, 16, [](int r, int c) { return r * c; });
+  geo.transform = {{10, 0.01, 0, 46.16, 0, -0.01}};
+  geo.epsg = 4326;
+  tool_test::writeRaster(geo, "GTiff", folder / "geo.tif");
+  geo.epsg = 0;
+  tool_test::writeRaster(geo, "GTiff", folder / "local.tif");
 }
 
 struct BadInput {
@@ -65,30 +72,84 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NotARaster", {"notes.txt"}, "notes.txt: is not a raster that GDAL reads"},
         BadInput{"EmptyFile", {"nothing.tif"}, "nothing.tif: is empty"},
         BadInput{"BandOutOfRange", {"dem.tif", "--band", "2"}, "dem.tif: has 1 band, so there is no band 2"},
-        BadInput{"BandZero", {"dem.tif", "--band", "0"}, "--band 0: bands are numbered from 1"},
         BadInput{"AllNoData", {"voids.tif"}, "voids.tif: band 1 holds no data: every cell is no-data"},
-        BadInput{"SizeBelowSixteen", {"dem.tif", "--size", "15"}, "--size 15: the smallest grid is 16 x 16"},
-        BadInput{"ReliefZero", {"dem.tif", "--relief", "0"}, "--relief 0: must be a positive finite number"},
-        BadInput{"ReliefNegative", {"dem.tif", "--relief", "-3"}, "--relief -3: must be a positive finite number"},
-        BadInput{"ReliefInfinite", {"dem.tif", "--relief", "inf"}, "--relief inf: must be a positive finite number"},
-        BadInput{"ReliefNotANumber", {"dem.tif", "--relief", "nan"}, "--relief nan: must be a positive finite number"},
-        BadInput{"ReliefText", {"dem.tif", "--relief", "high"}, "--relief high: must be a positive finite number"},
-        BadInput{"ExaggerationZero",
-                 {"dem.tif", "--true-scale", "--exaggeration", "0"},
-                 "--exaggeration 0: must be a positive finite number"},
         BadInput{"NoCellSize",
                  {"plain.png", "--true-scale"},
                  "plain.png: has no cell size (it is not georeferenced), which --true-scale needs"},
         BadInput{"OutputFolderMissing",
                  {"dem.tif", "-o", "gone/out.txt"},
                  "gone/out.txt: cannot write in the folder gone: No such file or directory"},
-        BadInput{"OutputIsAFolder", {"dem.tif", "-o", "folder.tif"}, "folder.tif: is a folder, not a file"}),
+        BadInput{"OutputIsAFolder", {"dem.tif", "-o", "folder.tif"}, "folder.tif: is a folder, not a file"},
+        BadInput{"BoundsWithoutGeoreferencing",
+                 {"plain.png", "--bounds", "0", "0", "4", "4"},
+                 "plain.png: has no georeferencing, which --bounds needs"},
+        BadInput{"BoundsOutside",
+                 {"geo.tif", "--bounds", "12", "0", "13", "1"},
+                 "geo.tif: the bounds lie outside it (its extent: west south east north 10 46 10.16 46.16)"},
+        BadInput{"LonLatBoundsOutside",
+                 {"geo.tif", "--bounds-lonlat", "-20", "0", "-19", "1"},
+                 "geo.tif: the bounds lie outside it (its extent: west south east north 10 46 10.16 46.16)"},
+        BadInput{"LonLatWithoutCoordinateSystem",
+                 {"local.tif", "--bounds-lonlat", "10", "46", "11", "47"},
+                 "local.tif: has no coordinate system, which --bounds-lonlat needs"}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
 
+struct OverTheInput {
+  const char* name;
+  const char* input;
+  const char* output;
+  const char* message;  // after "haldrun-terrain: "
+};
+
+class OutputOverTheInput : public ::testing::TestWithParam<OverTheInput> {};
+
+// Every file of the input dataset, by any name, is refused as the output and
+// left as it was.
+TEST_P(OutputOverTheInput, IsRefusedNamingBothAndTouchesNothing) {
+  const OverTheInput over = GetParam();
+  ScratchFolder folder;
+  tool_test::Raster grid = rasterOf(16, 16, [](int r, int c) { return r + c; });
+  grid.transform = {{500000, 30, 0, 5200000, 0, -30}};
+  grid.epsg = 32633;
+  tool_test::writeRaster(grid, "GTiff", folder / "dem.tif");
+  tool_test::writeRaster(grid, "AAIGrid", folder / "grid.asc");
+  std::FILE* aux = std::fopen((folder / "dem.tif.aux.xml").c_str(), "w");
+  std::fputs("<PAMDataset>\n</PAMDataset>\n", aux);
+  std::fclose(aux);
+  std::filesystem::create_hard_link(folder / "dem.tif", folder / "link.tif");
+  std::filesystem::create_symlink("dem.tif", folder / "alias.tif");
+  std::map<std::string, std::string> before;
+  for (const std::string& name : folder.names()) before[name] = tool_test::textOf(folder / name);
+
+  const tool_test::ToolRun run = runTool({"convert", over.input, "-o", over.output}, folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "haldrun-terrain: " + std::string(over.message) + "; convert never writes over its input\n");
+  std::map<std::string, std::string> after;
+  for (const std::string& name : folder.names()) after[name] = tool_test::textOf(folder / name);
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Convert, OutputOverTheInput,
+    ::testing::Values(OverTheInput{"SamePath", "dem.tif", "dem.tif", "dem.tif: is the input dem.tif"},
+                      OverTheInput{"AnotherSpelling", "dem.tif", "./dem.tif", "./dem.tif: is the input dem.tif"},
+                      OverTheInput{"HardLink", "dem.tif", "link.tif", "link.tif: is the input dem.tif"},
+                      OverTheInput{"SymbolicLink", "dem.tif", "alias.tif", "alias.tif: is the input dem.tif"},
+                      OverTheInput{"InputThroughALink", "alias.tif", "dem.tif", "dem.tif: is the input alias.tif"},
+                      OverTheInput{"AuxXml", "dem.tif", "dem.tif.aux.xml",
+                                   "dem.tif.aux.xml: is dem.tif.aux.xml, a file of the input dem.tif"},
+                      OverTheInput{"Prj", "grid.asc", "grid.prj", "grid.prj: is grid.prj, a file of the input grid.asc"}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
+
+// A folder that can't be written: one of another user's without root's
+// power to write anywhere, and for root too a "folder" that is a file.
 TEST(BadInputs, AnUnwritableOutputFolderIsNamed) {
-  if (geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
   ScratchFolder folder;
   writeInputs(folder);
+  const tool_test::ToolRun underAFile = runTool({"convert", "dem.tif", "-o", "dem.tif/out.txt"}, folder.path());
+  EXPECT_EQ(underAFile.status, 1);
+  EXPECT_EQ(underAFile.err, "haldrun-terrain: dem.tif/out.txt: cannot write in the folder dem.tif: Not a directory\n");
+  if (geteuid() == 0) return;  // root writes in every folder
   std::filesystem::create_directory(folder / "locked");
   std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const tool_test::ToolRun run = runTool({"convert", "dem.tif", "-o", "locked/out.txt"}, folder.path());
@@ -119,7 +180,7 @@ TEST_P(UsageErrors, PrintTheProblemAndTheUsageWithExitStatusTwo) {
   EXPECT_EQ(folder.names(), before);
 }
 
-constexpr const char* CONVERT_USAGE = "usage: haldrun-terrain convert INPUT [-o OUTPUT] [--size N]\n";
+constexpr const char* CONVERT_USAGE = "usage: haldrun-terrain convert INPUT [options]\n";
 constexpr const char* TOOL_USAGE = "usage: haldrun-terrain convert INPUT [-o OUTPUT] [options]\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,6 +200,40 @@ INSTANTIATE_TEST_SUITE_P(
                    "--relief and --true-scale exclude each other", CONVERT_USAGE},
         UsageError{"ExaggerationAlone", {"convert", "dem.tif", "--exaggeration", "2"},
                    "--exaggeration needs --true-scale", CONVERT_USAGE},
+        UsageError{"SizeBelowSixteen", {"convert", "dem.tif", "--size", "15"}, "--size 15: the smallest grid is 16 x 16",
+                   CONVERT_USAGE},
+        UsageError{"BandZero", {"convert", "dem.tif", "--band", "0"}, "--band 0: bands are numbered from 1",
+                   CONVERT_USAGE},
+        UsageError{"BandNotWhole", {"convert", "dem.tif", "--band", "red"}, "--band needs a whole number",
+                   CONVERT_USAGE},
+        UsageError{"ReliefZero", {"convert", "dem.tif", "--relief", "0"}, "--relief 0: must be a positive finite number",
+                   CONVERT_USAGE},
+        UsageError{"ReliefNegative", {"convert", "dem.tif", "--relief", "-3"},
+                   "--relief -3: must be a positive finite number", CONVERT_USAGE},
+        UsageError{"ReliefInfinite", {"convert", "dem.tif", "--relief", "inf"},
+                   "--relief inf: must be a positive finite number", CONVERT_USAGE},
+        UsageError{"ReliefNotANumber", {"convert", "dem.tif", "--relief", "nan"},
+                   "--relief nan: must be a positive finite number", CONVERT_USAGE},
+        UsageError{"ReliefText", {"convert", "dem.tif", "--relief", "high"},
+                   "--relief high: must be a positive finite number", CONVERT_USAGE},
+        UsageError{"ExaggerationZero", {"convert", "dem.tif", "--true-scale", "--exaggeration", "0"},
+                   "--exaggeration 0: must be a positive finite number", CONVERT_USAGE},
+        UsageError{"UnknownFit", {"convert", "dem.tif", "--fit", "square"}, "--fit square: must be crop, pad or stretch",
+                   CONVERT_USAGE},
+        UsageError{"BoundsShort", {"convert", "dem.tif", "--bounds", "1", "2", "3"},
+                   "--bounds needs WEST SOUTH EAST NORTH", CONVERT_USAGE},
+        UsageError{"BoundsNotNumbers", {"convert", "dem.tif", "--bounds", "1", "2", "x", "4"},
+                   "--bounds 1 2 x 4: WEST SOUTH EAST NORTH must be four finite numbers", CONVERT_USAGE},
+        UsageError{"BoundsWestOfEast", {"convert", "dem.tif", "--bounds", "3", "2", "1", "4"},
+                   "--bounds 3 2 1 4: WEST must be less than EAST", CONVERT_USAGE},
+        UsageError{"BoundsSouthOfNorth", {"convert", "dem.tif", "--bounds", "1", "4", "3", "4"},
+                   "--bounds 1 4 3 4: SOUTH must be less than NORTH", CONVERT_USAGE},
+        UsageError{"LonLatBeyondTheWorld", {"convert", "dem.tif", "--bounds-lonlat", "10", "46", "11", "91"},
+                   "--bounds-lonlat 10 46 11 91: longitudes must be from -180 to 180 and latitudes from -90 to 90",
+                   CONVERT_USAGE},
+        UsageError{"BothBounds",
+                   {"convert", "dem.tif", "--bounds", "1", "2", "3", "4", "--bounds-lonlat", "10", "46", "11", "47"},
+                   "--bounds and --bounds-lonlat exclude each other", CONVERT_USAGE},
         UsageError{"CheckTwoFiles", {"check", "a.txt", "b.txt"}, "more than one FILE",
                    "usage: haldrun-terrain check [FILE]\n"},
         UsageError{"SampleUnknown", {"sample", "out.txt"}, "unknown argument out.txt",

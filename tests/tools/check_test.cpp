@@ -28,10 +28,10 @@ std::string boxOf(const std::filesystem::path& path, int step) {
   return checkTerrain(read, step);
 }
 
-std::string drawsOrRefuses(const std::filesystem::path& path, char letter, int step) {
+std::string drawsOrRefuses(const std::filesystem::path& path, const std::string& build, int step) {
   const std::string box = boxOf(path, step);
   std::string line = "build ";
-  line += letter;
+  line += build;
   line += " (grid step ";
   line += std::to_string(step);
   line += box.empty() ? "): draws it" : "): refuses it with the error box: ";
@@ -57,8 +57,10 @@ TEST_P(Check, SaysWhichBuildsDrawTheFile) {
   const tool_test::ToolRun run = runTool({"check"}, folder.path());
   EXPECT_EQ(run.status, check.status);
   const std::filesystem::path file = folder / "myterrain.txt";
-  EXPECT_EQ(run.out, "myterrain.txt: " + std::string(check.summary) + "\n" + drawsOrRefuses(file, 'A', 3) +
-                         drawsOrRefuses(file, 'B', 5) + drawsOrRefuses(file, 'C', 1));
+  // Build S, shaded, draws every grid point as build C does.
+  EXPECT_EQ(run.out, "myterrain.txt: " + std::string(check.summary) + "\n" + drawsOrRefuses(file, "A", 3) +
+                         drawsOrRefuses(file, "B", 5) + drawsOrRefuses(file, "C", 1) +
+                         drawsOrRefuses(file, "S, shaded", 1));
   EXPECT_EQ(run.err, check.warning);
 }
 
@@ -77,6 +79,12 @@ std::string grid(int columns, int rows, int count) {
   return text;
 }
 
+// A 16 x 16 grid of heights from -2 to 4 whose last height is `last`.
+std::string endingIn(const std::string& last) {
+  std::string text = grid(16, 16, 255);
+  return text.substr(0, text.size() - 3) + ", " + last + "}}\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, Check,
     ::testing::Values(
@@ -86,6 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SomeDraw", grid(19, 19, 361), "19 columns, 19 rows, 361 heights, lowest -2, highest 4", 1, ""},
         Case{"SyntaxError", "{16, 16, 0, 0, 0, {1 2}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"Empty", "", "no terrain record of the viewer's shape", 1, ""},
+        // The extremes last, so that a scan that stops one short misses them.
+        Case{"HighestLast", endingIn("9"), "16 columns, 16 rows, 256 heights, lowest -2, highest 9", 0, ""},
+        Case{"LowestLast", endingIn("-4"), "16 columns, 16 rows, 256 heights, lowest -4, highest 4", 0, ""},
+        Case{"OneHeight", "{1, 1, 0, 0, 0, {7.5}}", "1 columns, 1 rows, 1 height, lowest 7.5, highest 7.5", 0, ""},
+        Case{"NoHeights", "{1, 1, 0, 0, 0, {}}", "1 columns, 1 rows, 0 heights", 0, ""},
+        // Heights as exactly as the reader holds them, in the fewest digits.
+        Case{"ExactHeights", endingIn("4.0000000000000009"),
+             "16 columns, 16 rows, 256 heights, lowest -2, highest 4.0000000000000009", 0, ""},
+        Case{"HeightsHoldAList", "{2, 2, 0, 0, 0, {1, {2}, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
+        Case{"CountNotWhole", "{2.5, 2, 0, 0, 0, {1, 2, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
+        Case{"ByteOrderMark", "\xEF\xBB\xBF" + grid(16, 16, 256), "no terrain record of the viewer's shape", 1, ""},
         Case{"NotSquare", grid(4, 2, 16), "4 columns, 2 rows, 16 heights, lowest -2, highest 4", 0,
              "haldrun-terrain: warning: myterrain.txt: the grid is not square (4 columns, 2 rows); the "
              "viewer steps through the heights by the row count, so it draws this grid skewed\n"}),
@@ -101,6 +120,16 @@ TEST(Check, SomeBuildsDrawWhatOthersRefuse) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("build C (grid step 1): draws it\n"), std::string::npos) << out;
+}
+
+TEST(Check, ARasterIsNamedAsOneForConvert) {
+  ScratchFolder folder;
+  tool_test::writeRaster(tool_test::rasterOf(16, 16, [](int r, int c) { return r + c; }), "GTiff",
+                         folder / "myterrain.txt");
+  const tool_test::ToolRun run = runTool({"check"}, folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "myterrain.txt: this is a raster: use `haldrun-terrain convert`");
+  EXPECT_NE(run.out.find("build C (grid step 1): refuses it with the error box: "), std::string::npos) << run.out;
 }
 
 TEST(Check, AMissingFileIsABadInput) {

@@ -47,7 +47,8 @@ struct Format {
   GDALDataType type;
   // How near the ramp at a cell's centre its height is: the viewer's
   // reading where the raster is the grid; GDAL's average of partly covered
-  // pixels where it has more points.
+  // pixels where it has more points, read first at a working resolution of
+  // four times the grid's (124 cells a side for 1201).
   double within;
 };
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, RampInEveryFormat,
                          ::testing::Values(Format{"GTiff", "ramp.tif", 31, GDT_Int16, WITHIN},
                                            Format{"AAIGrid", "ramp.asc", 31, GDT_Int16, WITHIN},
                                            Format{"PNG", "ramp.png", 31, GDT_UInt16, WITHIN},
-                                           Format{"SRTMHGT", "N00E010.hgt", 1201, GDT_Int16, 1e-3}),
+                                           Format{"SRTMHGT", "N00E010.hgt", 1201, GDT_Int16, 2e-3}),
                          [](const auto& parameter) { return std::string(parameter.param.driver); });
 
 TEST(Convert, TheRastersTopLeftCornerIsRowOneColumnOne) {

@@ -73,6 +73,8 @@ pid_t spawnTool(const std::filesystem::path& program, const std::vector<std::str
   return child;
 }
 
+}  // namespace
+
 ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder, bool errorOnTerminal) {
   ToolRun run;
@@ -101,8 +103,6 @@ ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::
   return run;
 }
 
-}  // namespace
-
 ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                 bool errorOnTerminal) {
   return runProgram(HALDRUN_TERRAIN_TOOL, arguments, folder, errorOnTerminal);
@@ -123,15 +123,39 @@ int startTool(const std::vector<std::string>& arguments, const std::filesystem::
 }
 
 void writeRaster(const Raster& raster, const char* driver, const std::filesystem::path& path) {
-  GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height, 1,
+  const int bands = 1 + static_cast<int>(raster.moreBands.size());
+  GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height, bands,
                                    raster.type, nullptr);
   ASSERT_NE(memory, nullptr);
+  for (int k = 1; k <= bands; ++k) {
+    GDALRasterBandH band = GDALGetRasterBand(memory, k);
+    const std::vector<double>& cells = k == 1 ? raster.cells : raster.moreBands[k - 2];
+    ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, 0, raster.width, raster.height, const_cast<double*>(cells.data()),
+                           raster.width, raster.height, GDT_Float64, 0, 0),
+              CE_None);
+    if (static_cast<std::size_t>(k) <= raster.colours.size()) GDALSetRasterColorInterpretation(band, raster.colours[k - 1]);
+  }
   GDALRasterBandH band = GDALGetRasterBand(memory, 1);
-  ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, 0, raster.width, raster.height,
-                         const_cast<double*>(raster.cells.data()), raster.width, raster.height,
-                         GDT_Float64, 0, 0),
-            CE_None);
   if (raster.noData) GDALSetRasterNoDataValue(band, *raster.noData);
+  if (raster.scale != 1) GDALSetRasterScale(band, raster.scale);
+  if (raster.offset != 0) GDALSetRasterOffset(band, raster.offset);
+  if (!raster.unit.empty()) GDALSetRasterUnitType(band, raster.unit.c_str());
+  if (!raster.palette.empty()) {
+    GDALColorTableH table = GDALCreateColorTable(GPI_RGB);
+    for (std::size_t k = 0; k < raster.palette.size(); ++k) {
+      const GDALColorEntry entry{raster.palette[k][0], raster.palette[k][1], raster.palette[k][2], 255};
+      GDALSetColorEntry(table, static_cast<int>(k), &entry);
+    }
+    GDALSetRasterColorTable(band, table);
+    GDALSetRasterColorInterpretation(band, GCI_PaletteIndex);
+    GDALDestroyColorTable(table);
+  }
+  if (!raster.mask.empty()) {
+    ASSERT_EQ(GDALCreateDatasetMaskBand(memory, GMF_PER_DATASET), CE_None);
+    ASSERT_EQ(GDALRasterIO(GDALGetMaskBand(band), GF_Write, 0, 0, raster.width, raster.height,
+                           const_cast<std::uint8_t*>(raster.mask.data()), raster.width, raster.height, GDT_Byte, 0, 0),
+              CE_None);
+  }
   if (raster.transform) {
     std::array<double, 6> transform = *raster.transform;
     GDALSetGeoTransform(memory, transform.data());

@@ -6,6 +6,7 @@
 #include <gdal.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -44,6 +45,10 @@ struct ToolRun {
 ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                 bool errorOnTerminal = false);
 
+// Runs `program` with `arguments` in `folder`, as runTool runs the tool.
+ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, bool errorOnTerminal = false);
+
 // Copies haldrun-terrain alone to `copy` and runs the copy with `arguments`
 // in `folder`: the program without what the build puts beside it.
 ToolRun runToolCopy(const std::filesystem::path& copy, const std::vector<std::string>& arguments,
@@ -62,6 +67,14 @@ struct Raster {
   std::optional<double> noData;
   std::optional<std::array<double, 6>> transform;  // GDAL's geotransform
   int epsg = 0;                                    // 0: no coordinate system
+  double scale = 1;                                // the band's scale and offset
+  double offset = 0;
+  std::string unit;                                // the band's unit ("ft", ...)
+  std::vector<std::uint8_t> mask;                  // a mask of the dataset (0: no data), when not empty
+  // More bands after the first, and the colour of each: a colour image.
+  std::vector<std::vector<double>> moreBands;
+  std::vector<GDALColorInterp> colours;
+  std::vector<std::array<short, 3>> palette;  // a colour table for band 1, when not empty
 };
 
 // A `width` × `height` raster of `height(row, column)`.

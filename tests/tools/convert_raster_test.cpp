@@ -1,0 +1,390 @@
+// haldrun-terrain convert on rasters that are not plain north-up squares of
+// metres: scale and offset, feet, south up, not square on the ground (crop,
+// pad, stretch), a region by bounds, a mask band, each resampling, colour
+// images, and a full disk. Heights are checked against values worked out
+// here, mostly at true scale, where a height times the cell size in metres is
+// the raster's height.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tool_fixture.h"
+
+namespace {
+
+using tool_test::Raster;
+using tool_test::rasterOf;
+using tool_test::readBack;
+using tool_test::runTool;
+using tool_test::ScratchFolder;
+using tool_test::Terrain;
+
+// Metres per degree of longitude and of latitude at 46° N on WGS 84.
+constexpr double LONGITUDE_DEGREE_46 = 77463.29910198729;
+constexpr double LATITUDE_DEGREE_46 = 111151.31850416839;
+
+struct Converted {
+  tool_test::ToolRun run;
+  Terrain terrain;
+};
+
+// Converts `input` to out.txt with `options`; the run and the terrain.
+Converted convert(const ScratchFolder& folder, const std::string& input, const std::vector<std::string>& options) {
+  std::vector<std::string> arguments{"convert", input, "-o", "out.txt"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  Converted converted;
+  converted.run = runTool(arguments, folder.path());
+  EXPECT_EQ(converted.run.status, 0) << converted.run.err;
+  if (converted.run.status == 0) converted.terrain = readBack(folder / "out.txt");
+  return converted;
+}
+
+// A projected raster of `side` 30 m pixels a side.
+Raster projected(int width, int height, double (*heightAt)(int row, int column), double pixel = 30) {
+  Raster raster = rasterOf(width, height, heightAt);
+  raster.transform = {{500000, pixel, 0, 5200000, 0, -pixel}};
+  raster.epsg = 32633;
+  return raster;
+}
+
+double plane(int row, int column) { return 1000 + 10.0 * column + row; }
+
+void expectSameHeights(const Terrain& a, const Terrain& b, double within) {
+  ASSERT_EQ(a.heights.size(), b.heights.size());
+  for (std::size_t k = 0; k < a.heights.size(); ++k) {
+    ASSERT_NEAR(a.heights[k], b.heights[k], within) << "height " << k + 1;
+  }
+}
+
+TEST(ConvertRaster, AppliesTheBandsScaleAndOffset) {
+  ScratchFolder folder;
+  Raster truth = projected(16, 16, plane);
+  truth.type = GDT_Float32;
+  tool_test::writeRaster(truth, "GTiff", folder / "true.tif");
+  // Stored as (true - 1000) / 0.5.
+  Raster stored = projected(16, 16, [](int r, int c) { return (plane(r, c) - 1000) / 0.5; });
+  stored.scale = 0.5;
+  stored.offset = 1000;
+  tool_test::writeRaster(stored, "GTiff", folder / "stored.tif");
+
+  const Terrain fromTruth = convert(folder, "true.tif", {"--size", "16", "--true-scale"}).terrain;
+  const Terrain fromStored = convert(folder, "stored.tif", {"--size", "16", "--true-scale"}).terrain;
+  ASSERT_EQ(fromTruth.heights.size(), 256u);
+  EXPECT_NEAR(fromTruth.heights[17], plane(1, 1) / 30, 1e-5);
+  expectSameHeights(fromStored, fromTruth, 1e-5);
+}
+
+struct Unit {
+  const char* name;
+  const char* unit;
+  double metres;
+};
+
+class HeightUnit : public ::testing::TestWithParam<Unit> {};
+
+TEST_P(HeightUnit, IsTakenIntoMetresAtTrueScale) {
+  const Unit unit = GetParam();
+  ScratchFolder folder;
+  Raster raster = projected(16, 16, plane);
+  raster.unit = unit.unit;
+  tool_test::writeRaster(raster, "GTiff", folder / "dem.tif");
+  const Terrain terrain = convert(folder, "dem.tif", {"--size", "16", "--true-scale", "--quiet"}).terrain;
+  ASSERT_EQ(terrain.heights.size(), 256u);
+  for (int k : {0, 15, 130, 255}) {
+    EXPECT_NEAR(terrain.heights[k], plane(k / 16, k % 16) * unit.metres / 30, 1e-5) << "height " << k + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, HeightUnit,
+                         ::testing::Values(Unit{"Metres", "metre", 1}, Unit{"None", "", 1}, Unit{"Feet", "ft", 0.3048},
+                                           Unit{"UsSurveyFeet", "US survey foot", 1200.0 / 3937.0}),
+                         [](const auto& parameter) { return std::string(parameter.param.name); });
+
+TEST(ConvertRaster, ASouthUpRasterComesOutAsItsNorthUpTwin) {
+  ScratchFolder folder;
+  tool_test::writeRaster(projected(16, 16, plane), "GTiff", folder / "north.tif");
+  // The same ground stored from its southern row, the pixel height positive.
+  Raster south = rasterOf(16, 16, [](int r, int c) { return plane(15 - r, c); });
+  south.transform = {{500000, 30, 0, 5200000 - 16 * 30, 0, 30}};
+  south.epsg = 32633;
+  tool_test::writeRaster(south, "GTiff", folder / "south.tif");
+
+  const Terrain north = convert(folder, "north.tif", {"--size", "16", "--quiet"}).terrain;
+  const Converted turned = convert(folder, "south.tif", {"--size", "16"});
+  EXPECT_EQ(turned.run.err, "haldrun-terrain: note: south.tif is not stored north up and west left; it is turned so first\n");
+  expectSameHeights(turned.terrain, north, 1e-9);
+}
+
+TEST(ConvertRaster, AnImageWithoutGeoreferencingKeepsItsTopRowFirst) {
+  ScratchFolder folder;
+  tool_test::writeRaster(rasterOf(16, 16, [](int r, int) { return 15.0 - r; }), "PNG", folder / "image.png");
+  const Terrain terrain = convert(folder, "image.png", {"--size", "16", "--quiet"}).terrain;
+  ASSERT_EQ(terrain.heights.size(), 256u);
+  EXPECT_EQ(terrain.heights[0], 64);
+  EXPECT_EQ(terrain.heights[255], 0);
+}
+
+// 40 x 20 pixels of 0.0005° around 46° N: 1549 m wide and 1112 m high.
+Raster wideAt46North() {
+  Raster raster = rasterOf(40, 20, [](int, int c) { return 1000.0 + c; });
+  raster.transform = {{10, 0.0005, 0, 46.005, 0, -0.0005}};
+  raster.epsg = 4326;
+  return raster;
+}
+constexpr double WIDE_METRES = 40 * 0.0005 * LONGITUDE_DEGREE_46;
+constexpr double HIGH_METRES = 20 * 0.0005 * LATITUDE_DEGREE_46;
+
+struct FitCase {
+  const char* name;
+  const char* fit;  // nullptr: the default
+  const char* note;
+  double cellMetres;
+  double firstColumn, columnStep;  // the raster's column at the grid's columns 1, 2, ... (row 9)
+  bool paddedRows;                 // row 1 lies outside the raster, at its lowest height
+};
+
+class FitToSquare : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitToSquare, SaysWhatItDidAndKeepsTheRightGround) {
+  const FitCase fit = GetParam();
+  ScratchFolder folder;
+  tool_test::writeRaster(wideAt46North(), "GTiff", folder / "wide.tif");
+  std::vector<std::string> options{"--size", "16", "--true-scale"};
+  if (fit.fit != nullptr) options.insert(options.end(), {"--fit", fit.fit});
+  const Converted converted = convert(folder, "wide.tif", options);
+  EXPECT_EQ(converted.run.err, "haldrun-terrain: note: wide.tif " + std::string(fit.note) + "\n");
+  const Terrain& terrain = converted.terrain;
+  ASSERT_EQ(terrain.heights.size(), 256u);
+  for (int column = 0; column < 16; ++column) {
+    // Column c of the raster holds 1000 + c over the pixel [c, c + 1).
+    const double wanted = 1000 + fit.firstColumn + column * fit.columnStep - 0.5;
+    EXPECT_NEAR(terrain.heights[8 * 16 + column] * fit.cellMetres, wanted, 0.3) << "column " << column + 1;
+    if (fit.paddedRows) {
+      EXPECT_NEAR(terrain.heights[column] * fit.cellMetres, 1000, 0.3) << "column " << column + 1;
+    }
+  }
+}
+
+// The crop in whole pixels: 40 · 1112 / 1549 = 28.7 pixels, from 5.65 to
+// 34.35, taken as 6 to 34.
+constexpr double KEPT_FROM = 6;
+constexpr double KEPT_PIXELS = 28;
+// The pad in whole pixels: 20 · 1549 / 1112 = 27.9 rows, taken as 28.
+constexpr double PADDED_ROWS = 28;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fits, FitToSquare,
+    ::testing::Values(
+        FitCase{"CropByDefault", nullptr,
+                "--fit crop leaves out 14.1 % of its width on the west and on the east (its ground is 1.39 times "
+                "as wide as high); --fit pad or --fit stretch keeps all of it",
+                (KEPT_PIXELS * 0.0005 * LONGITUDE_DEGREE_46 + HIGH_METRES) / 32, KEPT_FROM + KEPT_PIXELS / 32,
+                KEPT_PIXELS / 16, false},
+        FitCase{"Pad", "pad",
+                "--fit pad adds 14.1 % of the square on the north and on the south at its lowest height (its "
+                "ground is 1.39 times as wide as high)",
+                (WIDE_METRES + PADDED_ROWS * 0.0005 * LATITUDE_DEGREE_46) / 32, 40.0 / 32, 40.0 / 16, true},
+        FitCase{"Stretch", "stretch",
+                "--fit stretch stretches it 1.39 times from north to south (its ground is 1.39 times as wide as high)",
+                (WIDE_METRES + HIGH_METRES) / 32, 40.0 / 32, 40.0 / 16, false}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
+
+TEST(ConvertRaster, ASquareWithinOnePercentNeedsNoNote) {
+  ScratchFolder folder;
+  // 16 x 16 pixels of 30 m by 30.3 m.
+  Raster raster = projected(16, 16, plane);
+  raster.transform = {{500000, 30, 0, 5200000, 0, -30.3}};
+  tool_test::writeRaster(raster, "GTiff", folder / "dem.tif");
+  EXPECT_EQ(convert(folder, "dem.tif", {"--size", "16"}).run.err, "");
+}
+
+TEST(ConvertRaster, BoundsPickTheRegionInTheRastersCoordinatesOrInDegrees) {
+  ScratchFolder folder;
+  tool_test::writeRaster(projected(32, 32, plane), "GTiff", folder / "dem.tif");
+  // Columns 8 to 23 and rows 4 to 19.
+  const Terrain part = convert(folder, "dem.tif",
+                               {"--size", "16", "--true-scale", "--bounds", "500240", "5199400", "500720", "5199880"})
+                           .terrain;
+  ASSERT_EQ(part.heights.size(), 256u);
+  for (int k : {0, 15, 17, 255}) EXPECT_NEAR(part.heights[k] * 30, plane(4 + k / 16, 8 + k % 16), 1e-4) << k + 1;
+
+  Raster geographic = rasterOf(32, 32, plane);
+  geographic.transform = {{10, 0.001, 0, 0.032, 0, -0.001}};
+  geographic.epsg = 4326;
+  tool_test::writeRaster(geographic, "GTiff", folder / "geo.tif");
+  const Terrain byDegrees =
+      convert(folder, "geo.tif", {"--size", "16", "--bounds-lonlat", "10.008", "0.012", "10.024", "0.028"}).terrain;
+  const Terrain byCoordinates =
+      convert(folder, "geo.tif", {"--size", "16", "--bounds", "10.008", "0.012", "10.024", "0.028"}).terrain;
+  ASSERT_EQ(byDegrees.heights.size(), 256u);
+  expectSameHeights(byDegrees, byCoordinates, 1e-9);
+  // Relief from the lowest (row 5, column 9) to the highest (row 20, column 24).
+  EXPECT_NEAR(byDegrees.heights[0], 0, 1e-4);
+  EXPECT_NEAR(byDegrees.heights[15], 64 * 150.0 / 165, 1e-4);
+  EXPECT_NEAR(byDegrees.heights[255], 64, 1e-4);
+}
+
+TEST(ConvertRaster, BoundsReachingBeyondTheRasterTakeThePartInside) {
+  ScratchFolder folder;
+  tool_test::writeRaster(projected(16, 16, plane), "GTiff", folder / "dem.tif");
+  const Terrain inside = convert(folder, "dem.tif", {"--size", "16", "--quiet"}).terrain;
+  const Terrain beyond =
+      convert(folder, "dem.tif", {"--size", "16", "--quiet", "--bounds", "499000", "5199000", "501000", "5201000"})
+          .terrain;
+  expectSameHeights(beyond, inside, 1e-9);
+}
+
+// A tall raster's hole, further from the sides than the raster is wide, is
+// filled like any other.
+TEST(ConvertRaster, FillsAHoleInATallRaster) {
+  ScratchFolder folder;
+  Raster raster = projected(16, 64, [](int r, int c) { return r >= 30 && r < 34 ? -9999.0 : 100.0 + c; });
+  raster.noData = -9999;
+  tool_test::writeRaster(raster, "GTiff", folder / "tall.tif");
+  const Terrain terrain = convert(folder, "tall.tif", {"--size", "16", "--fit", "stretch", "--quiet"}).terrain;
+  ASSERT_EQ(terrain.heights.size(), 256u);
+  // The hole's rows lie between the ramps around them; the rows away from it
+  // keep theirs.
+  for (int column = 0; column < 16; ++column) {
+    EXPECT_NEAR(terrain.heights[column], column * 64 / 15.0, 1e-3);
+    EXPECT_NEAR(terrain.heights[8 * 16 + column], column * 64 / 15.0, 1.5);
+  }
+}
+
+struct Method {
+  const char* name;
+  const char* resampling;  // nullptr: the default
+  int side;                // of the raster, 1 m pixels; the grid is 31 x 31
+  double (*atColumn)(int column);  // the raster's height at the grid's column, from 0
+};
+
+// (x - 7.5)² at the centre of pixel x: a parabola, which cubic convolution
+// follows exactly and straight lines between pixels do not.
+double parabola(double x) { return (x - 7.5) * (x - 7.5); }
+// Where the centre of grid column j falls among the pixels of a 16-pixel
+// raster, counted from pixel centres.
+double growingAt(int j) { return (j + 0.5) * 16 / 31 - 0.5; }
+
+class Resampling : public ::testing::TestWithParam<Method> {};
+
+TEST_P(Resampling, GivesEachMethodsHeights) {
+  const Method method = GetParam();
+  ScratchFolder folder;
+  Raster raster = projected(method.side, method.side, [](int, int c) { return 1000 + parabola(c); }, 1);
+  raster.type = GDT_Float32;
+  tool_test::writeRaster(raster, "GTiff", folder / "dem.tif");
+  std::vector<std::string> options{"--size", "31", "--true-scale"};
+  if (method.resampling != nullptr) options.insert(options.end(), {"--resampling", method.resampling});
+  const Terrain terrain = convert(folder, "dem.tif", options).terrain;
+  ASSERT_EQ(terrain.heights.size(), 961u);
+  const double cell = static_cast<double>(method.side) / 31;
+  // Away from the edges, where each method reaches past the raster.
+  for (int column = 3; column < 28; ++column) {
+    EXPECT_NEAR(terrain.heights[15 * 31 + column] * cell, 1000 + method.atColumn(column), 1e-3) << "column " << column + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, Resampling,
+    ::testing::Values(
+        Method{"Nearest", "nearest", 16, [](int j) { return parabola(std::floor(growingAt(j) + 0.5)); }},
+        Method{"Bilinear", "bilinear", 16,
+               [](int j) {
+                 const double x = growingAt(j);
+                 const double part = x - std::floor(x);
+                 return (1 - part) * parabola(std::floor(x)) + part * parabola(std::floor(x) + 1);
+               }},
+        // Growing by default: straight lines between pixels, no stair steps.
+        Method{"GrowingByDefault", nullptr, 16,
+               [](int j) {
+                 const double x = growingAt(j);
+                 const double part = x - std::floor(x);
+                 return (1 - part) * parabola(std::floor(x)) + part * parabola(std::floor(x) + 1);
+               }},
+        Method{"Cubic", "cubic", 16, [](int j) { return parabola(growingAt(j)); }},
+        Method{"Average", "average", 62, [](int j) { return (parabola(2 * j) + parabola(2 * j + 1)) / 2; }},
+        Method{"ShrinkingByDefault", nullptr, 62, [](int j) { return (parabola(2 * j) + parabola(2 * j + 1)) / 2; }}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
+
+TEST(ConvertRaster, TrueScaleOfANonSquareGridTakesTheMeanOfItsCellsWidthAndHeight) {
+  ScratchFolder folder;
+  // 32 x 16 pixels of 30 m, stretched: cells 60 m wide and 30 m high.
+  tool_test::writeRaster(projected(32, 16, [](int r, int) { return 900.0 - r; }), "GTiff", folder / "dem.tif");
+  const Terrain terrain = convert(folder, "dem.tif", {"--size", "16", "--true-scale", "--fit", "stretch", "--quiet"}).terrain;
+  ASSERT_EQ(terrain.heights.size(), 256u);
+  EXPECT_NEAR(terrain.heights[0], 900.0 / 45, 1e-5);
+  EXPECT_NEAR(terrain.heights[255], 885.0 / 45, 1e-5);
+}
+
+TEST(ConvertRaster, TrueScaleAt46NorthUsesTheMetresPerDegreeThere) {
+  ScratchFolder folder;
+  Raster raster = rasterOf(16, 16, [](int r, int c) { return 100.0 * c - 10.0 * r; });
+  raster.transform = {{10, 0.001, 0, 46.008, 0, -0.001}};
+  raster.epsg = 4326;
+  tool_test::writeRaster(raster, "GTiff", folder / "dem.tif");
+  const Terrain terrain = convert(folder, "dem.tif", {"--size", "16", "--true-scale", "--fit", "stretch", "--quiet"}).terrain;
+  ASSERT_EQ(terrain.heights.size(), 256u);
+  const double cell = (LONGITUDE_DEGREE_46 + LATITUDE_DEGREE_46) / 2 * 0.001;
+  for (int k : {15, 100, 240}) {
+    EXPECT_NEAR(terrain.heights[k], (100.0 * (k % 16) - 10.0 * (k / 16)) / cell, 1e-5) << "height " << k + 1;
+  }
+}
+
+TEST(ConvertRaster, AColourImageGivesItsBrightnessAndSaysSo) {
+  ScratchFolder folder;
+  Raster rgb = rasterOf(16, 16, [](int, int c) { return 10.0 * c; });  // red
+  rgb.type = GDT_Byte;
+  rgb.moreBands = {std::vector<double>(256, 0), std::vector<double>(256, 0)};  // green, blue
+  for (int k = 0; k < 256; ++k) rgb.moreBands[0][k] = 10.0 * (k / 16);
+  rgb.colours = {GCI_RedBand, GCI_GreenBand, GCI_BlueBand};
+  tool_test::writeRaster(rgb, "PNG", folder / "colour.png");
+  const Converted converted = convert(folder, "colour.png", {"--size", "16"});
+  EXPECT_EQ(converted.run.err,
+            "haldrun-terrain: note: colour.png is a colour image (red, green and blue): its heights are the brightness "
+            "of its colours; --band B takes one band's numbers instead\n");
+  ASSERT_EQ(converted.terrain.heights.size(), 256u);
+  const double brightest = 0.299 * 150 + 0.587 * 150;
+  for (int k : {1, 16, 17, 255}) {
+    const double brightness = 0.299 * 10 * (k % 16) + 0.587 * 10 * (k / 16);
+    EXPECT_NEAR(converted.terrain.heights[k], brightness / brightest * 64, 1e-4) << "height " << k + 1;
+  }
+  // A band given: its numbers, without a note.
+  const Converted green = convert(folder, "colour.png", {"--size", "16", "--band", "2"});
+  EXPECT_EQ(green.run.err, "");
+  ASSERT_EQ(green.terrain.heights.size(), 256u);
+  EXPECT_EQ(green.terrain.heights[1], 0);
+  EXPECT_NEAR(green.terrain.heights[16], 64.0 / 15, 1e-4);
+
+  Raster palette = rasterOf(16, 16, [](int, int c) { return c % 4; });
+  palette.type = GDT_Byte;
+  palette.palette = {{0, 0, 0}, {50, 50, 50}, {100, 100, 100}, {200, 200, 200}};
+  tool_test::writeRaster(palette, "GTiff", folder / "palette.tif");
+  const Converted indexed = convert(folder, "palette.tif", {"--size", "16"});
+  EXPECT_NE(indexed.run.err.find("palette.tif is a colour image (a palette)"), std::string::npos) << indexed.run.err;
+  ASSERT_EQ(indexed.terrain.heights.size(), 256u);
+  const double greys[] = {0, 16, 32, 64};  // 0, 50, 100 and 200 in a relief of 64
+  for (int column = 0; column < 4; ++column) EXPECT_NEAR(indexed.terrain.heights[column], greys[column], 1e-4);
+}
+
+// A full disk, where a small file system of its own can be mounted (a user
+// and mount namespace): the system's reason, and nothing left there.
+TEST(ConvertRaster, AFullDiskIsNamedWithTheSystemsReason) {
+  ScratchFolder folder;
+  tool_test::writeRaster(projected(16, 16, plane), "GTiff", folder / "dem.tif");
+  std::filesystem::create_directory(folder / "small");
+  if (tool_test::runProgram("/usr/bin/unshare", {"-rm", "true"}, folder.path()).status != 0) {
+    GTEST_SKIP() << "no mount namespace of the tests' own here (unshare -rm), so no small file system to fill";
+  }
+  const std::string script = "mount -t tmpfs -o size=16k tmpfs small || exit 99; '" HALDRUN_TERRAIN_TOOL
+                             "' convert dem.tif -o small/out.txt --size 256 --quiet; status=$?; ls -A small; exit $status";
+  const tool_test::ToolRun run = tool_test::runProgram("/usr/bin/unshare", {"-rm", "sh", "-c", script}, folder.path());
+  if (run.status == 99) GTEST_SKIP() << "no tmpfs can be mounted here: " << run.err;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "haldrun-terrain: small/out.txt: cannot be written: No space left on device\n");
+  EXPECT_EQ(run.out, "");  // nothing left in the full folder
+}
+
+}  // namespace
