@@ -1,17 +1,18 @@
-// A value of the terrain file's notation: a number (double precision) or a
-// list of values numbered from 1. A list whose elements are all numbers is
-// held as one contiguous array of doubles, so that a terrain of N heights
-// costs about 8·N bytes; a list holding any list holds its elements as
-// nodes. Nodes are plain records, moved with realloc like the doubles; one
-// TextValue owns a whole tree of them and frees it without recursion and
-// without allocating, however deeply it is nested.
+// A value of the terrain file's notation, as the checks, the scene and the
+// tool see it: a number (double precision) or a list of values numbered from
+// 1, read-only. A list whose elements are all numbers is held as one
+// contiguous array of doubles, so that a terrain of N heights costs about
+// 8·N bytes; a list holding any list holds its elements as nodes. Nodes are
+// plain records, moved with realloc like the doubles; one TextValue owns a
+// whole tree of them and frees it without recursion and without allocating,
+// however deeply it is nested. Only the reader builds values (open_list.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 // One value inside a tree: a number, or a list with its element count. The
-// room of a list's array is known only to whoever builds it (OpenList).
+// room of a list's array is known only to whoever builds it.
 struct ValueNode {
   enum class Kind : std::uint8_t { NUMBER, NUMBER_LIST, VALUE_LIST };
   union {
@@ -45,7 +46,7 @@ struct ValueView {
 
 ValueView viewOf(const ValueNode& node);
 
-class OpenList;
+class OpenList;  // the reader's builder of lists
 
 // The owner of one value and everything nested in it. Move-only.
 class TextValue {
@@ -75,55 +76,4 @@ class TextValue {
   void release() noexcept;
 
   ValueNode root_{{0}, 0, ValueNode::Kind::NUMBER};
-};
-
-// What the arrays of lists being built hold in room, in bytes, from the last
-// reset: every array grown, and the most they came to, with a growth counted
-// as the old array and the new one together (a C runtime that copies a block
-// it grows needs both at once). Finished values are not counted out.
-struct StorageMeter {
-  std::int64_t bytes = 0;
-  std::int64_t peak = 0;
-};
-extern StorageMeter listStorage;
-
-// A list being built: its node and the room of its array. It begins empty
-// and holds its numbers as doubles until a list arrives. Growth doubles from
-// one element, unless the builder reserves room; close() gives back the
-// room left and hands the list over. Every function that may allocate
-// returns false when memory runs out, having changed nothing.
-class OpenList {
- public:
-  OpenList() noexcept = default;
-  OpenList(const OpenList&) = delete;
-  OpenList& operator=(const OpenList&) = delete;
-  ~OpenList() { TextValue discarded(node_); }
-
-  std::size_t size() const { return node_.size; }
-  bool holdsNumbers() const { return node_.kind == ValueNode::Kind::NUMBER_LIST; }
-  bool full() const { return node_.size == capacity_; }
-
-  bool append(double number) {
-    if (holdsNumbers() && node_.size < capacity_) {
-      node_.numbers[node_.size++] = number;
-      return true;
-    }
-    return appendSlow(number);
-  }
-  // Appends a finished value, taking it from its owner.
-  bool append(TextValue&& element);
-  // Room for `count` elements in all (precondition: count > size()).
-  bool reserve(std::size_t count) { return grow(count); }
-  // Gives back the room left; a list that fails to shrink keeps its array.
-  void shrinkToFit();
-  // The finished list; this one is empty again.
-  TextValue close();
-
- private:
-  bool appendSlow(double number);
-  bool grow(std::size_t wanted);
-  bool toValueList();
-
-  ValueNode node_{{0}, 0, ValueNode::Kind::NUMBER_LIST};
-  std::size_t capacity_ = 0;
 };

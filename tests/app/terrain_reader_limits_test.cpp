@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string>
 
+#include "open_list.h"
 #include "text_file.h"
 
 namespace {

@@ -35,7 +35,9 @@
 #include "binding.h"
 #include "entry_points.h"
 #include "frame_renderer.h"
+#include "open_list.h"
 #include "scene.h"
+#include "startup.h"
 #include "terrain_check.h"
 #include "terrain_reader.h"
 
