@@ -3,6 +3,7 @@
 // before any window exists.
 #include "startup.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr const char* TERRAIN_FILE_NAME = "myterrain.txt";
 constexpr const char* WINDOW_TITLE = "Korvo Engine (Esc to quit)";
 
 // Reads the one terrain record, or ends the program: a file that can't be
@@ -39,6 +39,16 @@ void loadTerrain(int gridStep) {
 }
 
 }  // namespace
+
+void adoptTerrain(TextValue&& terrain, SceneState& into) {
+  into.terrain = std::move(terrain);
+  const TextValue& adopted = into.terrain;
+  into.columnCount = static_cast<std::int64_t>(adopted.element(1).number());
+  into.rowCount = static_cast<std::int64_t>(adopted.element(2).number());
+  const ValueView heights = adopted.element(6);
+  into.heights = heights.numbers();
+  into.heightCount = heights.size();
+}
 
 void runHaldrun(int gridStep, TerrainLook look) {
   scene = SceneState(gridStep);

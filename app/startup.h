@@ -3,6 +3,9 @@
 // to the shell's run loop.
 #pragma once
 
+#include "scene.h"
+#include "text_value.h"
+
 // How a build draws the terrain: lit as the context's lights fall on it
 // (builds A, B and C), or as a shaded, depth-tested surface (build S).
 enum class TerrainLook { PLAIN, SHADED };
@@ -10,3 +13,7 @@ enum class TerrainLook { PLAIN, SHADED };
 // Runs Haldrun with the build's grid step and look and ends the program:
 // exit status 0 after the run loop, 1 after any failure.
 [[noreturn]] void runHaldrun(int gridStep, TerrainLook look = TerrainLook::PLAIN);
+
+// Moves a checked terrain into the scene state and sets the scene's counts
+// and heights from it.
+void adoptTerrain(TextValue&& terrain, SceneState& into);

@@ -10,13 +10,12 @@
 #include <limits>
 #include <new>
 #include <string_view>
-#include <utility>
 
 #include "process.h"
 
 namespace {
 
-constexpr std::string_view FILE_NAME = "myterrain.txt";
+constexpr std::string_view FILE_NAME = TERRAIN_FILE_NAME;
 constexpr std::uint64_t SATURATED = std::numeric_limits<std::uint64_t>::max();
 
 std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
@@ -158,14 +157,4 @@ std::string checkTerrain(const ReadResult& read, int gridStep) {
   } catch (const std::bad_alloc&) {
     fatalError("not enough memory to hold the terrain");
   }
-}
-
-void adoptTerrain(TextValue&& terrain, SceneState& into) {
-  into.terrain = std::move(terrain);
-  const TextValue& adopted = into.terrain;
-  into.columnCount = static_cast<std::int64_t>(adopted.element(1).number());
-  into.rowCount = static_cast<std::int64_t>(adopted.element(2).number());
-  const ValueView heights = adopted.element(6);
-  into.heights = heights.numbers();
-  into.heightCount = heights.size();
 }

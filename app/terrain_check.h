@@ -1,14 +1,17 @@
 // The start-up's checks of the terrain record: before any window opens, a
 // terrain that the frame renderer can't draw safely is refused with a
-// message, and a checked one is moved into the scene state.
+// message that names the file. With the reader, the terrain file's library:
+// the viewer's start-up and the host tool use it alike.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "scene.h"
 #include "terrain_reader.h"
+
+// The terrain file, in the working directory unless a tool is told another.
+constexpr char TERRAIN_FILE_NAME[] = "myterrain.txt";
 
 // The largest column or row count accepted: every whole number up to it is
 // an exact double, and products of two counts fit the checks' arithmetic.
@@ -23,9 +26,5 @@ std::string numberText(double number);
 std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, int gridStep);
 
 // "" when the start-up may draw the terrain read; otherwise the text of the
-// message box that refuses it, naming "myterrain.txt" and what is wrong.
+// message box that refuses it, naming TERRAIN_FILE_NAME and what is wrong.
 std::string checkTerrain(const ReadResult& read, int gridStep);
-
-// Moves a checked terrain into the scene state and sets the scene's counts
-// and heights from it.
-void adoptTerrain(TextValue&& terrain, SceneState& into);

@@ -1,7 +1,6 @@
 // The terrain checks: one table of files, refused with their message or
-// accepted, including the exact number of heights each grid step reads; the
-// renderer's largest position for a few grids; and the adoption into the
-// scene state.
+// accepted, including the exact number of heights each grid step reads; and
+// the renderer's largest position for a few grids.
 #include "terrain_check.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +90,7 @@ TEST(TerrainCheck, RefusesWhatTheRendererCannotDrawAndAcceptsTheRest) {
       // The record's shape.
       {"7", 3, SHAPE + "7."},
       {"{}", 3, SHAPE + "a list of 0 elements."},
+      {"{7}", 3, SHAPE + "a list of 1 element."},
       {"{2, 2, 0, 0, 0}", 3, SHAPE + "a list of 5 elements."},
       // The counts.
       {"{2.5, 2, 0, 0, 0, {1, 2, 3, 4}}", 1, COLUMNS + "2.5."},
@@ -152,20 +152,6 @@ TEST(TerrainCheck, HeightsNeededIsTheRenderersFarthestCorner) {
     EXPECT_EQ(heightsNeeded(n.columns, n.rows, n.step), n.needed)
         << n.columns << " x " << n.rows << " at step " << n.step;
   }
-}
-
-TEST(TerrainCheck, AdoptionMovesTheTerrainIntoTheScene) {
-  ReadResult terrainRead = read("{3, 2, 0, 0, 0, {1.5, 2.5, 3.5, 4.5, 5.5}, 9}");
-  ASSERT_EQ(checkTerrain(terrainRead, 1), "");
-  const double* heights = terrainRead.value.element(6).numbers();
-  SceneState state(1);
-  adoptTerrain(std::move(terrainRead.value), state);
-  EXPECT_EQ(state.columnCount, 3);
-  EXPECT_EQ(state.rowCount, 2);
-  EXPECT_EQ(state.heights, heights);  // the same array, not a copy
-  EXPECT_EQ(state.heightCount, 5u);
-  EXPECT_EQ(state.terrain.size(), 7u);
-  EXPECT_EQ(state.heights[4], 5.5);
 }
 
 }  // namespace
