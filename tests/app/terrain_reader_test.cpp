@@ -107,6 +107,10 @@ const Case CASES[] = {
     {"-- a comment", READ_FAIL, "0", '-'},
     // Hexadecimal: capital digits only, no fraction, no exponent.
     {"#FF", READ_OK, "255", -1},
+    {"#9", READ_OK, "9", -1},
+    {"#19", READ_OK, "25", -1},
+    {"#0", READ_OK, "0", -1},
+    {"#AF", READ_OK, "175", -1},
     {"-#10", READ_OK, "-16", -1},
     {"+#A0", READ_OK, "160", -1},
     {"#1E2", READ_OK, "482", -1},
@@ -122,6 +126,9 @@ const Case CASES[] = {
     {"-.25}", READ_OK, "-0.25", '}'},
     {"0.12", READ_OK, "0.12000000000000001", -1},
     {"1.2.3", READ_OK, "1.2", '.'},
+    // Digits past the 22nd, whose d is no table's: 10^23, 10^24, ...
+    {"0.00000000000000000000009", READ_OK, "9.000000000000001e-23", -1},
+    {"{0, 0.000000000000000000000009}", READ_OK, "{0, 9e-24}", -1},
     {".", READ_FAIL, "0", -1},
     {"-.e1", READ_FAIL, "0", 'e'},
     // Exponents.
@@ -148,6 +155,8 @@ const Case CASES[] = {
      "{0.12000000000000001, 28.419999999999998, 99.99000000000001, -7, 5, 0.5, -0.25, 7, -0, "
      "1234567890123456, 12345678901234569216, 0.12345678901234568, 1000, 25, 255, 7}",
      'x'},
+    {"{0, 2147483648, 4294967296, 9999999999, -2147483649}", READ_OK,
+     "{0, 2147483648, 4294967296, 9999999999, -2147483649}", -1},
     {"{1, 2, -, 3}", READ_FAIL, "0", ','},
     {"{1, 2, 3.}", READ_OK, "{1, 2, 3}", -1},
     {"{1, 2, 1234567890123456, 0.00000000000000000000001, 3e, 4}", READ_FAIL, "0", ','},
@@ -352,8 +361,10 @@ TEST(ReaderNesting, AMillionLevelsReadAndDestroy) {
   }
   EXPECT_EQ(levels, depth);
   EXPECT_EQ(level.number(), 7);
-  read.value = TextValue();
-  EXPECT_TRUE(read.value.isNumber());
+  // Assigning another value frees the deep one first, without recursion.
+  TextFile small("{1, 2}");
+  read.value = readValue(small.get()).value;
+  EXPECT_EQ(describe(read.value.view()), "{1, 2}");
 }
 
 // A terrain's heights are one contiguous array of doubles.

@@ -1,6 +1,7 @@
 // The whole program on the fake platform, from its start to its exit status:
-// a terrain file in a folder of the test's own, the window shown and sized,
-// frames drawn, keys pressed and Esc.
+// a terrain file in a folder of the test's own, the floating-point masks set
+// first, the window shown and sized, frames drawn, keys pressed and Esc. A
+// run that never ends is stopped by the bound of test_deadline.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "startup.h"
+#include "terrain_check.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -29,7 +31,7 @@ class TerrainFolder {
     folder_ = fs::temp_directory_path() / ("haldrun-whole-program-" + std::to_string(stamp) + "-" +
                                            std::to_string(std::random_device{}()));
     fs::create_directories(folder_);
-    if (text != nullptr) std::ofstream(folder_ / "myterrain.txt") << text;
+    if (text != nullptr) std::ofstream(folder_ / TERRAIN_FILE_NAME) << text;
     fs::current_path(folder_);
   }
   ~TerrainFolder() {
@@ -79,6 +81,8 @@ TEST(WholeProgram, RunsFromStartToExitStatusZero) {
 
   EXPECT_EQ(fake::runToExit([] { runHaldrun(3); }), 0);
 
+  EXPECT_EQ(fake::journal().front(), "maskFloatingPointExceptions()");
+  EXPECT_EQ(fake::journalOf("maskFloatingPointExceptions(").size(), 1u);
   const std::string window = std::to_string(fake::WINDOW);
   EXPECT_EQ(fake::journalOf("SetWindowTextA("),
             std::vector<std::string>{"SetWindowTextA(" + window + ", \"ZizodeZezez\")"});
@@ -131,6 +135,9 @@ TEST(WholeProgram, StartUpOrder) {
 
     EXPECT_EQ(fake::runToExit([] { runHaldrun(3); }), 1);
 
+    // The floating-point exceptions are masked once, before anything else.
+    EXPECT_EQ(fake::journal().front(), "maskFloatingPointExceptions()");
+    EXPECT_EQ(fake::journalOf("maskFloatingPointExceptions(").size(), 1u);
     EXPECT_EQ(fake::journalOf("LoadLibraryA(").size(), c.libraryLoads);
     const std::vector<std::string> boxes = fake::journalOf("MessageBoxA(");
     if (c.box == nullptr) {
