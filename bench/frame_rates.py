@@ -43,11 +43,12 @@ def _end(env, program, kind):
     program.kill()
 
 
-def _run_together(runs, seconds):
+def _run_together(runs, seconds, inspect=None, first_frame_timeout=60):
     """Starts the programs of runs ((env, exe, kind, workdir) each) at once and lets them run for
     `seconds` after the last one's first frame. For each: the rates of its +fps lines, its
     rate over the whole run (the last line's total, since the first frame) and the time from
-    its start to its first frame."""
+    its start to its first frame. inspect(n, program), if given, is called for each program
+    at the end of the run, before it is ended."""
     programs_started = []
     try:
         for env, exe, kind, workdir in runs:
@@ -59,11 +60,14 @@ def _run_together(runs, seconds):
                     raise Failure(f"{exe} ended with {program.popen.returncode} before its first "
                                   f"frame: {program.stderr_text()[-300:]!r}")
                 return program.tally("trace:fps:") > 0
-            wait_for(first_frame, 60, f"first frame of {exe}", interval=0.005)
+            wait_for(first_frame, first_frame_timeout, f"first frame of {exe}", interval=0.005)
             firsts.append(time.monotonic() - started)
         time.sleep(seconds)
         lines = [[m for m in map(FPS_LINE.search, program.stderr_text().splitlines()) if m]
                  for program, _ in programs_started]
+        for n, (program, _) in enumerate(programs_started):
+            if inspect:
+                inspect(n, program)
     finally:
         for (program, _), (env, _, kind, _) in zip(programs_started, runs):
             _end(env, program, kind)

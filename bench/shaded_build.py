@@ -11,10 +11,8 @@ channel, whose first line is printed at the first wglSwapBuffers.
 
 import os
 import statistics
-import time
 
-from environment import Failure, wait_for
-from frame_rates import FPS_LINE, _end
+from frame_rates import _run_together
 from terrain_files import write_terrain
 
 SIZES = (1021, 4097)
@@ -36,30 +34,14 @@ def _peaks(pid):
 
 
 def _run_pair(runs, seconds):
-    """Starts S and C (runs: (env, exe, workdir) each) at once, lets both run `seconds` after the
-    later first frame; for each: rate over the run, seconds to the first frame, peaks."""
-    started = []
-    results = []
-    try:
-        for env, exe, workdir in runs:
-            started.append((env.launch(exe, workdir, debug="-all,+fps"), time.monotonic()))
-        firsts = []
-        for program, began in started:
-            def first_frame():
-                if not program.running():
-                    raise Failure(f"{program.exe} ended with {program.popen.returncode} before its "
-                                  f"first frame: {program.stderr_text()[-300:]!r}")
-                return program.tally("trace:fps:") > 0
-            wait_for(first_frame, 600, f"first frame of {program.exe}", interval=0.005)
-            firsts.append(time.monotonic() - began)
-        time.sleep(seconds)
-        for (program, _), first in zip(started, firsts):
-            lines = [m for m in map(FPS_LINE.search, program.stderr_text().splitlines()) if m]
-            results.append({"fps": float(lines[-1].group(2)), "first_s": first, **_peaks(program.pid)})
-    finally:
-        for (program, _), (env, _, _) in zip(started, runs):
-            _end(env, program, "viewer")
-    return results
+    """Runs S and C (runs: (env, exe, workdir) each) side by side as the frame-rate benchmark
+    does; for each: rate over the run, seconds to the first frame, peaks."""
+    peaks = {}
+    measured = _run_together([(env, exe, "viewer", workdir) for env, exe, workdir in runs], seconds,
+                             inspect=lambda n, program: peaks.update({n: _peaks(program.pid)}),
+                             first_frame_timeout=600)
+    return [{"fps": total, "first_s": first, **peaks[n]}
+            for n, (_, total, first) in enumerate(measured)]
 
 
 def shaded_against_c(envs, abis, sample, folder, seconds, log, sizes=SIZES):

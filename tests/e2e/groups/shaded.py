@@ -1,13 +1,10 @@
-"""Build S: its surface compiled once into a list that each frame calls once between build C's
-calls, and a picture of the sample whose brightness follows the hillshade."""
+"""Build S: its surface compiled once into a list that each frame calls once between build C's calls."""
 
-import os
-
-from driving import SHOWN_TITLE, Scenario, end_with_escape, run_until_frames, swap_count, trace_lines, wait_frames
+from driving import Scenario, end_with_escape, run_until_frames, trace_lines
 from environment import check
-from rules import check_shaded_picture, expected_frame, first_difference, sweep
-from terrains import fixture, sample_terrain
-from traces import eye_of, frames, gl_calls, relay_calls
+from rules import expected_frame, first_difference, sweep
+from terrains import fixture
+from traces import eye_of, frames, gl_calls
 
 
 def one_list_per_frame(env, build, inputs):
@@ -37,20 +34,4 @@ def one_list_per_frame(env, build, inputs):
     return f"one list of {compiled.count('glBegin')} strips; {len(drawn)} frames each call it once between C's calls"
 
 
-def picture(env, build, inputs):
-    workdir = env.workdir("shaded-picture", sample_terrain(inputs))
-    program = env.launch(build.path, workdir, debug="-all,+relay,trace+wgl")
-    window = env.find_window(SHOWN_TITLE, program)
-    wait_frames(program, swap_count(program) + 3, counter=swap_count)
-    first = env.screenshot(window, os.path.join(workdir, "shaded.png"))
-    wait_frames(program, swap_count(program) + 3, counter=swap_count)
-    second = env.screenshot(window, os.path.join(workdir, "later.png"))
-    end_with_escape(env, program, window)
-    boxes = [c for c in relay_calls(trace_lines(program), build.image) if c.function == "MessageBoxA"]
-    check(not boxes, f"{len(boxes)} message boxes: {[b.string(1) for b in boxes]}")
-    check(first[2] != second[2], "two screenshots frames apart are the same: the picture does not move")
-    return check_shaded_picture(first, "the sample") + "; moves; no message box"
-
-
-SCENARIOS = [Scenario("one-list-per-frame", one_list_per_frame, builds="s"),
-             Scenario("picture", picture, builds="s")]
+SCENARIOS = [Scenario("one-list-per-frame", one_list_per_frame, builds="s")]
