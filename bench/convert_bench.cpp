@@ -1,13 +1,19 @@
 // convert-bench: haldrun-terrain against its yardsticks, side by side in one
-// run. `convert` of a 3601 × 3601 Int16 GeoTIFF (the size of a one-arc-second
-// SRTM tile) to 256 × 256, against `gdal_translate -outsize 256 256 -r average
-// -of AAIGrid` on the same file; and `check` of a 4097 × 4097 terrain file
-// against the reader's throughput as reader-bench measures it. Each is the
-// best of several runs of the whole program, taken in turns.
+// run. `convert` to 256 × 256 against `gdal_translate -outsize 256 256 -r
+// average -of AAIGrid` on the same file, time and peak resident memory, for
+// three rasters: a 3601 × 3601 Int16 GeoTIFF (the size of a one-arc-second
+// SRTM tile), a 20000 × 20000 Int16 tiled GeoTIFF (800 MB) and the same as a
+// Cloud-Optimized GeoTIFF with overviews. And `check` of a 4097 × 4097
+// terrain file against the reader's throughput as reader-bench measures it.
+// Each is the best of several runs of the whole program, taken in turns.
 //
-//   convert-bench [--runs N]
+//   convert-bench [--runs N] [--small]    (--small: without the 20000 x 20000 rasters)
 #include <gdal.h>
 #include <ogr_srs_api.h>
+#include <fcntl.h>
+#include <gdal_utils.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,29 +33,39 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs a program to its end, its output thrown away; its time in seconds, or
-// a negative time when it failed (ended other than with `expected`).
-double timedRun(std::vector<std::string> words, int expected = 0) {
+// A run of a whole program: its time in seconds and its peak resident
+// memory in bytes; a negative time when it failed.
+struct Run {
+  double seconds = -1;
+  double peakBytes = 0;
+};
+
+// Runs a program to its end, its output thrown away; failed when it ends
+// other than with `expected`.
+Run timedRun(std::vector<std::string> words, int expected = 0) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // Spawned: a forked child would count a copy of the bench's pages in its
+  // peak; a spawned one counts the bench's resident pages once (a few MB).
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   const Clock::time_point start = Clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    std::FILE* nothing = std::fopen("/dev/null", "w");
-    if (nothing != nullptr) {
-      dup2(fileno(nothing), 1);
-      dup2(fileno(nothing), 2);
-    }
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
+  pid_t child = -1;
+  const bool spawned = posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&quiet);
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != expected) {
+  rusage usage{};
+  Run run;
+  if (!spawned || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != expected) {
     std::fprintf(stderr, "convert-bench: %s failed\n", words[0].c_str());
-    return -1;
+    return run;
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
+  return run;
 }
 
 // A 3601 × 3601 tile of the sample landscape in metres, north-west of 48° N
@@ -106,40 +122,140 @@ double readerSeconds(const std::string& path) {
 
 struct Best {
   double seconds = 1e300;
+  double peakBytes = 0;  // the largest of the runs
   void add(double s) {
     if (s >= 0) seconds = std::min(seconds, s);
   }
+  void add(const Run& run) {
+    add(run.seconds);
+    peakBytes = std::max(peakBytes, run.peakBytes);
+  }
 };
+
+// A 20000 × 20000 Int16 GeoTIFF in 256 × 256 tiles, uncompressed, north-west
+// of 48° N 11° E at a tenth of an arc-second: the sample landscape's 2000 ×
+// 2000 heights, each over 10 × 10 cells with a slope of its own.
+bool writeLargeTiff(const std::string& path) {
+  constexpr int SIDE = 20000;
+  constexpr int SMALL = 2000;
+  std::vector<short> landscape(static_cast<std::size_t>(SMALL) * SMALL);
+  for (int row = 0; row < SMALL; ++row) {
+    for (int column = 0; column < SMALL; ++column) {
+      const double h = sample_landscape::height(column / (SMALL - 1.0), row / (SMALL - 1.0));
+      landscape[static_cast<std::size_t>(row) * SMALL + column] = static_cast<short>(400 + 40 * h);
+    }
+  }
+  const char* options[] = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256", nullptr};
+  GDALDatasetH tiff =
+      GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), SIDE, SIDE, 1, GDT_Int16, const_cast<char**>(options));
+  if (tiff == nullptr) return false;
+  double transform[6] = {11, 0.1 / 3600, 0, 48, 0, -0.1 / 3600};
+  GDALSetGeoTransform(tiff, transform);
+  OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+  OSRImportFromEPSG(srs, 4326);
+  GDALSetSpatialRef(tiff, srs);
+  OSRDestroySpatialReference(srs);
+  GDALRasterBandH band = GDALGetRasterBand(tiff, 1);
+  constexpr int ROWS = 256;
+  std::vector<short> rows(static_cast<std::size_t>(SIDE) * ROWS);
+  bool written = true;
+  for (int top = 0; top < SIDE && written; top += ROWS) {
+    const int count = std::min(ROWS, SIDE - top);
+    for (int r = 0; r < count; ++r) {
+      const int row = top + r;
+      for (int column = 0; column < SIDE; ++column) {
+        const short h = landscape[static_cast<std::size_t>(row / 10) * SMALL + column / 10];
+        rows[static_cast<std::size_t>(r) * SIDE + column] = static_cast<short>(h + (row % 10) + (column % 10));
+      }
+    }
+    written = GDALRasterIO(band, GF_Write, 0, top, SIDE, count, rows.data(), SIDE, count, GDT_Int16, 0, 0) == CE_None;
+  }
+  GDALClose(tiff);
+  return written;
+}
+
+// The same raster as a Cloud-Optimized GeoTIFF, with its overviews.
+bool writeCog(const std::string& from, const std::string& path) {
+  GDALDatasetH source = GDALOpen(from.c_str(), GA_ReadOnly);
+  if (source == nullptr) return false;
+  const char* words[] = {"-q", "-of", "COG", "-co", "COMPRESS=DEFLATE", "-co", "OVERVIEW_RESAMPLING=AVERAGE", nullptr};
+  GDALTranslateOptions* options = GDALTranslateOptionsNew(const_cast<char**>(words), nullptr);
+  GDALDatasetH cog = GDALTranslate(path.c_str(), source, options, nullptr);
+  GDALTranslateOptionsFree(options);
+  GDALClose(source);
+  if (cog == nullptr) return false;
+  GDALClose(cog);
+  return true;
+}
+
+// convert against gdal_translate on one raster, `runs` times each in turns.
+void compareConvert(const char* title, const std::string& raster, const std::filesystem::path& folder, int runs) {
+  Best convert, translate;
+  for (int run = 0; run < runs; ++run) {
+    convert.add(timedRun({HALDRUN_TERRAIN_TOOL, "convert", raster, "-o", (folder / "out.txt").string(), "--quiet"}));
+    translate.add(timedRun({"gdal_translate", "-q", "-outsize", "256", "256", "-r", "average", "-of", "AAIGrid", raster,
+                            (folder / "out.asc").string()}));
+  }
+  constexpr double MIB = 1024.0 * 1024.0;
+  std::printf("%s to 256 x 256, best of %d runs of each program\n", title, runs);
+  std::printf("  haldrun-terrain convert           %8.3f s  %7.1f MiB peak\n", convert.seconds, convert.peakBytes / MIB);
+  std::printf("  gdal_translate -r average AAIGrid %8.3f s  %7.1f MiB peak\n", translate.seconds,
+              translate.peakBytes / MIB);
+  std::printf("  convert / gdal_translate          %8.2fx time  %5.2fx memory\n", convert.seconds / translate.seconds,
+              convert.peakBytes / translate.peakBytes);
+  std::fflush(stdout);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 7;
-  if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(1, std::atoi(argv[2]));
-  GDALAllRegister();
+  bool small = false;
+  for (int k = 1; k < argc; ++k) {
+    if (std::string(argv[k]) == "--runs" && k + 1 < argc) runs = std::max(1, std::atoi(argv[++k]));
+    if (std::string(argv[k]) == "--small") small = true;
+  }
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("haldrun-convert-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string tile = (folder / "N48E011.tif").string();
+  const std::string tiled = (folder / "large.tif").string();
+  const std::string cog = (folder / "large-cog.tif").string();
   const std::string terrain = (folder / "large.txt").string();
-  if (!writeTile(tile)) {
-    std::fprintf(stderr, "convert-bench: could not write %s\n", tile.c_str());
+  const auto fail = [&](const std::string& path) {
+    std::fprintf(stderr, "convert-bench: could not write %s\n", path.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return 1;
+  };
+  // The rasters are written by a child of the bench's own, which ends: a
+  // spawned program's peak counts the pages of the process it starts from.
+  const pid_t writer = fork();
+  if (writer == 0) {
+    GDALAllRegister();
+    const int status = !writeTile(tile) ? 1 : !small && !writeLargeTiff(tiled) ? 2 : !small && !writeCog(tiled, cog) ? 3 : 0;
+    _exit(status);
+  }
+  int writerStatus = 0;
+  if (writer < 0 || waitpid(writer, &writerStatus, 0) != writer || !WIFEXITED(writerStatus) ||
+      WEXITSTATUS(writerStatus) != 0) {
+    return fail(WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 3 ? cog
+                : WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 2 ? tiled : tile);
   }
   std::FILE* large = std::fopen(terrain.c_str(), "w");
   const bool written = large != nullptr && sample_landscape::writeTerrain(large, 4097);
   if (large != nullptr) std::fclose(large);
-  if (!written) {
-    std::fprintf(stderr, "convert-bench: could not write %s\n", terrain.c_str());
-    return 1;
+  if (!written) return fail(terrain);
+
+  compareConvert("3601 x 3601 Int16 GeoTIFF", tile, folder, runs);
+  if (!small) {
+    compareConvert("20000 x 20000 Int16 tiled GeoTIFF", tiled, folder, std::max(1, runs / 3));
+    compareConvert("20000 x 20000 Int16 Cloud-Optimized GeoTIFF with overviews", cog, folder, runs);
   }
 
-  Best convert, translate, check, start, reader;
+  Best check, start, reader;
   bool fromReaderBench = true;
   for (int run = 0; run < runs; ++run) {
-    convert.add(timedRun({HALDRUN_TERRAIN_TOOL, "convert", tile, "-o", (folder / "tile.txt").string(), "--quiet"}));
-    translate.add(timedRun({"gdal_translate", "-q", "-outsize", "256", "256", "-r", "average", "-of", "AAIGrid",
-                            tile, (folder / "tile.asc").string()}));
     // 4097 - 1 is no multiple of 3 or 5: builds A and B refuse it, exit status 1.
     check.add(timedRun({HALDRUN_TERRAIN_TOOL, "check", terrain}, 1));
     start.add(timedRun({HALDRUN_TERRAIN_TOOL, "--version"}));
@@ -154,18 +270,13 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 
-  std::printf("3601 x 3601 Int16 GeoTIFF to 256 x 256, best of %d runs of each program\n", runs);
-  std::printf("  haldrun-terrain convert          %8.3f s\n", convert.seconds);
-  std::printf("  gdal_translate -r average AAIGrid %7.3f s\n", translate.seconds);
-  std::printf("  convert / gdal_translate         %8.2fx  (target <= 1.0)\n", convert.seconds / translate.seconds);
   std::printf("4097 x 4097 terrain file, %.1f MB\n", megabytes);
   std::printf("  haldrun-terrain check            %8.1f MB/s  (the whole program)\n", megabytes / check.seconds);
   std::printf("  reader (%s) %8.1f MB/s\n", fromReaderBench ? "reader-bench --json   " : "readValue, in this run",
               megabytes / reader.seconds);
   std::printf("  check / reader throughput        %8.2fx  (target >= 0.9)\n", reader.seconds / check.seconds);
-  // What the program's start costs (loading GDAL's libraries), apart from the reading.
+  // What the program's start costs, apart from the reading.
   std::printf("  haldrun-terrain --version        %8.3f s   (the program's start)\n", start.seconds);
   std::printf("  check less its start / reader    %8.2fx\n", reader.seconds / (check.seconds - start.seconds));
-  GDALDestroy();
   return 0;
 }

@@ -74,12 +74,12 @@ struct Option {
 
 // Every option of convert, in the order the help lists them.
 const Option OPTIONS[] = {
-    {"-o", "OUTPUT", "the terrain file to write (myterrain.txt); it is replaced\nonly by a complete file, and never is the input",
+    {"-o", "OUTPUT", "the terrain file to write (myterrain.txt); it is\nreplaced only by a complete file, and never is the\ninput",
      [](ConvertOptions& o, const Values& v) {
        o.output = v[0];
        return std::string();
      }},
-    {"--size", "N", "grid points a side (256); N - 1 must be a multiple of 15,\nfrom 16 to 4096; another N is rounded to the nearest",
+    {"--size", "N", "grid points a side (256); N - 1 must be a multiple\nof 15, from 16 to 4096; another N is rounded to the\nnearest",
      [](ConvertOptions& o, const Values& v) {
        const auto number = parseWholeNumber(v[0]);
        if (!number) return std::string("needs a whole number");
@@ -88,7 +88,7 @@ const Option OPTIONS[] = {
        o.requestedSize = *number;
        return std::string();
      }},
-    {"--fit", "crop|pad|stretch", "a region that is not square on the ground: its largest\ncentred square (crop, the default), the whole of it with\nthe rest at the lowest height (pad), or stretched (stretch)",
+    {"--fit", "crop|pad|stretch", "a region that is not square on the ground: its\nlargest centred square (crop, the default), the whole\nof it with the rest at the lowest height (pad), or\nstretched (stretch)",
      [](ConvertOptions& o, const Values& v) {
        if (v[0] == "crop") o.grid.fit = Fit::CROP;
        else if (v[0] == "pad") o.grid.fit = Fit::PAD;
@@ -101,7 +101,7 @@ const Option OPTIONS[] = {
        o.boundsGiven = true;
        return readBounds(o, v);
      }},
-    {BOUNDS_LONLAT, "WEST SOUTH EAST NORTH", "the region in degrees of longitude and latitude (WGS 84)",
+    {BOUNDS_LONLAT, "WEST SOUTH EAST NORTH", "the region in degrees of longitude and latitude\n(WGS 84)",
      [](ConvertOptions& o, const Values& v) {
        std::string problem = readBounds(o, v);
        if (problem.empty() && (std::fabs((*o.grid.bounds)[0]) > 180 || std::fabs((*o.grid.bounds)[2]) > 180 ||
@@ -127,7 +127,7 @@ const Option OPTIONS[] = {
        o.exaggerationGiven = true;
        return positive(v, o.exaggeration);
      }},
-    {"--band", "B", "the raster band to read (1; a colour image: its brightness)",
+    {"--band", "B", "the raster band to read (1; of a colour image: its\nbrightness)",
      [](ConvertOptions& o, const Values& v) {
        const auto number = parseWholeNumber(v[0]);
        if (!number) return std::string("needs a whole number");
@@ -136,7 +136,7 @@ const Option OPTIONS[] = {
        o.grid.bandGiven = true;
        return std::string();
      }},
-    {"--resampling", "METHOD", "average, bilinear, cubic or nearest (average where the\ngrid shrinks, bilinear where it grows)",
+    {"--resampling", "METHOD", "average, bilinear, cubic or nearest (average where\nthe grid shrinks, bilinear where it grows)",
      [](ConvertOptions& o, const Values& v) {
        if (v[0] != "average" && v[0] != "bilinear" && v[0] != "cubic" && v[0] != "nearest") {
          return "unknown resampling " + std::string(v[0]);

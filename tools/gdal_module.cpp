@@ -1,5 +1,6 @@
 // The GDAL module's entries: convert, and whether a file is a raster, with
 // GDAL's own messages kept for the tool's one-line reports.
+#include <cpl_conv.h>
 #include <cpl_error.h>
 
 #include "commands.h"
@@ -7,6 +8,10 @@
 
 extern "C" __attribute__((visibility("default"))) int haldrunTerrainConvert(int count, char** arguments) {
   CPLSetErrorHandler(CPLQuietErrorHandler);
+  // convert reads each block of a raster once, so a small block cache keeps
+  // its memory bounded (GDAL's default is 5 % of the machine's memory);
+  // GDAL_CACHEMAX in the environment still decides.
+  if (CPLGetConfigOption("GDAL_CACHEMAX", nullptr) == nullptr) CPLSetConfigOption("GDAL_CACHEMAX", "64");
   return convertCommand(count, arguments);
 }
 

@@ -24,9 +24,10 @@ std::string executableDirectory() {
   return slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
 }
 
-// The module, loaded once; never closed: GDAL keeps threads and handlers of
-// its own until the process ends.
-void* loadModule(const std::string& module) { return dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL); }
+// The module; never closed: GDAL keeps threads and handlers of its own until
+// the process ends. Bound lazily, as programs are: binding the hundred
+// libraries' symbols at once took a fifth of a quick conversion.
+void* loadModule(const std::string& module) { return dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL); }
 
 }  // namespace
 
