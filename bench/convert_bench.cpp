@@ -68,17 +68,23 @@ Run timedRun(std::vector<std::string> words, int expected = 0) {
   return run;
 }
 
+// The sample landscape in metres, `side` × `side` heights.
+std::vector<short> landscapeOf(int side) {
+  std::vector<short> cells(static_cast<std::size_t>(side) * side);
+  for (int row = 0; row < side; ++row) {
+    for (int column = 0; column < side; ++column) {
+      const double h = sample_landscape::height(column / (side - 1.0), row / (side - 1.0));
+      cells[static_cast<std::size_t>(row) * side + column] = static_cast<short>(400 + 40 * h);
+    }
+  }
+  return cells;
+}
+
 // A 3601 × 3601 tile of the sample landscape in metres, north-west of 48° N
 // 11° E, with SRTM's no-data value.
 bool writeTile(const std::string& path) {
   constexpr int SIDE = 3601;
-  std::vector<short> cells(static_cast<std::size_t>(SIDE) * SIDE);
-  for (int row = 0; row < SIDE; ++row) {
-    for (int column = 0; column < SIDE; ++column) {
-      const double h = sample_landscape::height(column / (SIDE - 1.0), row / (SIDE - 1.0));
-      cells[static_cast<std::size_t>(row) * SIDE + column] = static_cast<short>(400 + 40 * h);
-    }
-  }
+  std::vector<short> cells = landscapeOf(SIDE);
   GDALDatasetH tile = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), SIDE, SIDE, 1, GDT_Int16, nullptr);
   if (tile == nullptr) return false;
   GDALRasterBandH band = GDALGetRasterBand(tile, 1);
@@ -138,13 +144,7 @@ struct Best {
 bool writeLargeTiff(const std::string& path) {
   constexpr int SIDE = 20000;
   constexpr int SMALL = 2000;
-  std::vector<short> landscape(static_cast<std::size_t>(SMALL) * SMALL);
-  for (int row = 0; row < SMALL; ++row) {
-    for (int column = 0; column < SMALL; ++column) {
-      const double h = sample_landscape::height(column / (SMALL - 1.0), row / (SMALL - 1.0));
-      landscape[static_cast<std::size_t>(row) * SMALL + column] = static_cast<short>(400 + 40 * h);
-    }
-  }
+  const std::vector<short> landscape = landscapeOf(SMALL);
   const char* options[] = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256", nullptr};
   GDALDatasetH tiff =
       GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), SIDE, SIDE, 1, GDT_Int16, const_cast<char**>(options));

@@ -114,6 +114,7 @@ struct Hole {
   GDALDataType type;
   std::optional<double> noData;
   double missing;  // the value of the hole's cells
+  bool masked;     // the hole is the mask's 0s
 };
 
 class NoDataHole : public ::testing::TestWithParam<Hole> {};
@@ -125,6 +126,9 @@ TEST_P(NoDataHole, IsFilledFromItsNeighbours) {
   Raster raster = rasterOf(31, 31, [&](int r, int c) { return inHole(r, c) ? hole.missing : ramp(r, c); });
   raster.type = hole.type;
   raster.noData = hole.noData;
+  if (hole.masked) {
+    for (int k = 0; k < 961; ++k) raster.mask.push_back(inHole(k / 31, k % 31) ? 0 : 255);
+  }
   tool_test::writeRaster(raster, "GTiff", folder / "hole.tif");
 
   const Terrain terrain = convert(folder, "hole.tif", {"--size", "31"});
@@ -136,6 +140,7 @@ TEST_P(NoDataHole, IsFilledFromItsNeighbours) {
   auto relief = [&](double h) { return (h - lowest) / span * RELIEF; };
   EXPECT_NEAR(terrain.heights[0], relief(ramp(0, 0)), WITHIN);
   EXPECT_NEAR(terrain.heights[960], relief(ramp(30, 30)), WITHIN);
+  EXPECT_NEAR(terrain.heights[9 * 31 + 20], relief(ramp(9, 20)), WITHIN);
   for (int r = 10; r < 15; ++r) {
     for (int c = 10; c < 15; ++c) {
       const double h = terrain.heights[r * 31 + c];
@@ -146,8 +151,9 @@ TEST_P(NoDataHole, IsFilledFromItsNeighbours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holes, NoDataHole,
-                         ::testing::Values(Hole{"NoDataValue", GDT_Int16, -32768.0, -32768},
-                                           Hole{"NotANumber", GDT_Float32, std::nullopt, NAN}),
+                         ::testing::Values(Hole{"NoDataValue", GDT_Int16, -32768.0, -32768, false},
+                                           Hole{"NotANumber", GDT_Float32, std::nullopt, NAN, false},
+                                           Hole{"MaskBand", GDT_Int16, std::nullopt, 9999, true}),
                          [](const auto& parameter) { return std::string(parameter.param.name); });
 
 struct Scale {

@@ -1,4 +1,4 @@
-// The heights' text and the grid sizes: the fewest characters within the
+// The heights' text (as printf's "%.*f" writes it, shortened) and the grid sizes: the fewest characters within the
 // tolerance, and the nearest grid that builds A, B and C draw whole.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,9 @@ TEST(HeightText, HasNoTrailingZerosAndWholeNumbersHaveNoFraction) {
       {64, 5, "64"},        {12.5, 5, "12.5"},      {-3.25, 5, "-3.25"},  {0.005, 3, "0.005"},
       {0.0049, 3, "0.005"}, {1.123456, 5, "1.12346"}, {19.2, 5, "19.2"},  {1234567.891, 0, "1234568"},
       {-400.0 / 30, 6, "-13.333333"}, {1e20, 5, "1e+20"},
+      // Next to a half, as printf rounds: 0.015 is stored a little below it,
+      // 0.025 a little above, though times 100 both are halves exactly.
+      {0.015, 2, "0.01"},   {0.025, 2, "0.03"},     {-0.015, 2, "-0.01"}, {-0.004, 2, "0"},
   };
   for (const Height& height : cases) {
     char text[32];
