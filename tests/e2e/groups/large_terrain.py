@@ -1,7 +1,7 @@
 """The largest terrains of the 32-bit build: 128 M heights load, a terrain too large for the
 address space ends with the fatal report that memory ran out.
 
-Build C reads every height. The files hold "0," per height, written into the
+Build C reads every height; build S also works out the colours of its shaded surface. The files hold "0," per height, written into the
 scenario's own folder and removed after it. The group needs the 32-bit
 build and a machine with the memory and disk space for it; elsewhere it is
 skipped.
@@ -93,5 +93,5 @@ def too_large_ends_with_the_report(env, build, inputs):
     return in_terrain_folder(env, "too-large", TOO_LARGE, run)
 
 
-SCENARIOS = [Scenario("loads-128-m-heights", loads_128_m_heights, builds="c"),
+SCENARIOS = [Scenario("loads-128-m-heights", loads_128_m_heights, builds="cs"),
              Scenario("too-large", too_large_ends_with_the_report, builds="c")]
