@@ -79,9 +79,10 @@ std::string grid(int columns, int rows, int count) {
   return text;
 }
 
-// A 16 x 16 grid of heights from -2 to 4 whose last height is `last`.
+// A 16 x 16 grid of heights from -2 to 4 and one more, `last`: 257 heights,
+// so that the last is none of a block of four.
 std::string endingIn(const std::string& last) {
-  std::string text = grid(16, 16, 255);
+  std::string text = grid(16, 16, 256);
   return text.substr(0, text.size() - 3) + ", " + last + "}}\n";
 }
 
@@ -95,13 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SyntaxError", "{16, 16, 0, 0, 0, {1 2}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"Empty", "", "no terrain record of the viewer's shape", 1, ""},
         // The extremes last, so that a scan that stops one short misses them.
-        Case{"HighestLast", endingIn("9"), "16 columns, 16 rows, 256 heights, lowest -2, highest 9", 0, ""},
-        Case{"LowestLast", endingIn("-4"), "16 columns, 16 rows, 256 heights, lowest -4, highest 4", 0, ""},
+        Case{"HighestLast", endingIn("9"), "16 columns, 16 rows, 257 heights, lowest -2, highest 9", 0, ""},
+        Case{"LowestLast", endingIn("-4"), "16 columns, 16 rows, 257 heights, lowest -4, highest 4", 0, ""},
         Case{"OneHeight", "{1, 1, 0, 0, 0, {7.5}}", "1 columns, 1 rows, 1 height, lowest 7.5, highest 7.5", 0, ""},
         Case{"NoHeights", "{1, 1, 0, 0, 0, {}}", "1 columns, 1 rows, 0 heights", 0, ""},
         // Heights as exactly as the reader holds them, in the fewest digits.
         Case{"ExactHeights", endingIn("4.0000000000000009"),
-             "16 columns, 16 rows, 256 heights, lowest -2, highest 4.0000000000000009", 0, ""},
+             "16 columns, 16 rows, 257 heights, lowest -2, highest 4.0000000000000009", 0, ""},
         Case{"HeightsHoldAList", "{2, 2, 0, 0, 0, {1, {2}, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"CountNotWhole", "{2.5, 2, 0, 0, 0, {1, 2, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"ByteOrderMark", "\xEF\xBB\xBF" + grid(16, 16, 256), "no terrain record of the viewer's shape", 1, ""},

@@ -2,6 +2,8 @@
 // tolerance, and the nearest grid that builds A, B and C draw whole.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "terrain_heights.h"
@@ -30,6 +32,14 @@ TEST(HeightText, HasNoTrailingZerosAndWholeNumbersHaveNoFraction) {
     const std::size_t length = formatHeight(height.value, height.decimals, text);
     EXPECT_EQ(std::string(text, length), height.text) << height.value << " to " << height.decimals;
   }
+}
+
+TEST(TerrainRecord, AFailedWriteGivesTheSystemsReason) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  const int error = writeTerrainRecord(full, 256, 256, 2, [](int row, int column) { return row + 0.5 * column; });
+  std::fclose(full);
+  EXPECT_EQ(error, ENOSPC);
 }
 
 TEST(HeightText, TakesTheDecimalsThatKeepTheTolerance) {
