@@ -181,6 +181,9 @@ void prepareShadedSurface() {
   findHeightRange();
   const Grid grid = drawnGrid();
   if (!drawsAnything(grid)) return;
+  // A list is compiled once and holds the colours: they are worked out as
+  // it is compiled, and a copy here would only add to the peak.
+  if (listFits()) return;
   const double points = static_cast<double>(grid.columns) * static_cast<double>(grid.rows);
   if (points > STORED_POINTS_PER_HEIGHT * static_cast<double>(scene.heightCount)) return;
   try {
@@ -208,8 +211,6 @@ void setUpShadedSurface() {
   sendSurface();
   call::glEndList();
   shadedSurface.list = list;
-  // The list holds the colours now.
-  std::vector<SurfaceColour>().swap(shadedSurface.colours);
 }
 
 void drawShadedSurface() {

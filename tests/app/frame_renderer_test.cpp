@@ -260,6 +260,7 @@ TEST_F(FrameRenderer, BuildSCallsItsListOnceAFrameBetweenTheCallsOfC) {
   EXPECT_EQ(fake::journalOf("glNewList(").size(), 1u);
   EXPECT_EQ(fake::journalOf("glEndList(").size(), 1u);
   EXPECT_TRUE(shadedSurface.colours.empty()) << "the list holds the colours: no copy is kept";
+  EXPECT_FALSE(fake::journalOf("glColor3f(").empty());
   fake::clearJournal();
   drawFrame();
   display();

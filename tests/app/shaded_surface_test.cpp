@@ -180,32 +180,49 @@ TEST_F(ShadedSurfaceTest, ImmediateModeSendsWhatTheListWouldHold) {
   fake::clearJournal();
   drawShadedSurface();
   drawShadedSurface();
-  EXPECT_FALSE(shadedSurface.colours.empty()) << "the colours are kept when no list holds them";
   std::vector<std::string> twice = listed;
   twice.insert(twice.end(), listed.begin(), listed.end());
   EXPECT_EQ(fake::journal(), twice);
   EXPECT_TRUE(fake::journalOf("glNewList(").empty());
 }
 
-// Rows that overlap in the heights list (far more columns than rows): a
-// list and stored colours would cost many times the heights, so the
-// colours are worked out as they are sent, the same as stored ones.
-TEST_F(ShadedSurfaceTest, AGridFarLargerThanItsHeightsIsDrawnWithoutAList) {
-  Grid wide{200, 3, {}};
-  for (int n = 0; n < 206; ++n) wide.heights.push_back(std::sin(n * 0.1) * 20);
-  useGrid(wide);
-  prepareShadedSurface();
-  EXPECT_TRUE(shadedSurface.colours.empty());
-  fake::clearJournal();
-  setUpShadedSurface();
-  EXPECT_TRUE(fake::journalOf("glGenLists(").empty());
-  EXPECT_EQ(shadedSurface.list, 0u);
-  fake::clearJournal();
-  drawShadedSurface();
-  const std::vector<Colour> sent = coloursOf(fake::journal());
-  ASSERT_EQ(sent.size(), 2u * 200 * 2);
-  const SurfaceColour last = surfaceColourAt(200, 3);
-  EXPECT_FLOAT_EQ(static_cast<float>(sent.back().red), static_cast<float>(last[0] / 255.0));
+// A grid whose list would cost more than the build allows for its heights
+// goes without one: its colours are worked out once after loading where
+// there are not many more points than heights, and as they are sent where
+// rows overlap in the heights list (far more columns than rows). Either
+// way every point shows its own colour.
+TEST_F(ShadedSurfaceTest, AGridTooLargeForAListIsDrawnInImmediateMode) {
+  struct Case {
+    std::int64_t columns, rows;
+    int heights;  // exactly as many as the grid reads
+    bool stored;
+  };
+  const Case cases[] = {{10, 3, 16, true}, {200, 3, 206, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    Grid grid{c.columns, c.rows, {}};
+    for (int n = 0; n < c.heights; ++n) grid.heights.push_back(std::sin(n * 0.7) * 20);
+    useGrid(grid);
+    prepareShadedSurface();
+    EXPECT_EQ(!shadedSurface.colours.empty(), c.stored);
+    fake::clearJournal();
+    setUpShadedSurface();
+    EXPECT_TRUE(fake::journalOf("glGenLists(").empty());
+    fake::clearJournal();
+    drawShadedSurface();
+    const std::vector<Colour> sent = coloursOf(fake::journal());
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(2 * c.columns * (c.rows - 1)));
+    std::size_t n = 0;
+    for (std::int64_t row = 1; row < c.rows; ++row) {
+      for (std::int64_t column = 1; column <= c.columns; ++column) {
+        for (std::int64_t r : {row, row + 1}) {
+          const SurfaceColour own = surfaceColourAt(column, r);
+          EXPECT_FLOAT_EQ(static_cast<float>(sent[n].green), static_cast<float>(own[1] / 255.0));
+          ++n;
+        }
+      }
+    }
+  }
 }
 
 // Infinities, NaNs and the largest doubles give colours in range, never
