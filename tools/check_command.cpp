@@ -97,7 +97,7 @@ int checkCommand(int count, char** arguments) {
     if (!path.empty()) return reportUsageError("more than one FILE", USAGE);
     path = argument;
   }
-  if (path.empty()) path = "myterrain.txt";
+  if (path.empty()) path = TERRAIN_FILE_NAME;
 
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return reportBadInput(path, "is a folder, not a terrain file");
