@@ -13,6 +13,7 @@
 #include "progress_bar.h"
 #include "raster_grid.h"
 #include "safe_output.h"
+#include "terrain_check.h"
 #include "terrain_heights.h"
 #include "terrain_text.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 struct ConvertOptions {
   std::string input;
-  std::string output = "myterrain.txt";
+  std::string output = TERRAIN_FILE_NAME;
   GridRequest grid;
   long long requestedSize = 0;  // as given; 0 when not
   double relief = 64;

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "safe_output.h"
 #include "sample_landscape.h"
+#include "terrain_check.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int SAMPLE_SIZE = 256;
 }  // namespace
 
 int sampleCommand(int count, char** arguments) {
-  std::string path = "myterrain.txt";
+  std::string path = TERRAIN_FILE_NAME;
   ArgumentList list{count, arguments};
   while (!list.done()) {
     const std::string_view argument = list.take();
