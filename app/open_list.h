@@ -1,7 +1,8 @@
 // The reader's builder of lists: a list being read, the room of its array
 // and how that room grows within what the rest of the file can hold, and
-// the meter of that room. Only the reader includes this; everyone else sees
-// finished values through text_value.h.
+// the meter of that room. Only the reader, and the tests that read the
+// meter, include this; everyone else sees finished values through
+// text_value.h.
 #pragma once
 
 #include <cstddef>
