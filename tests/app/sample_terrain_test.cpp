@@ -15,7 +15,7 @@
 namespace {
 
 TEST(SampleTerrain, IsA256By256TerrainThatEveryBuildDraws) {
-  const std::filesystem::path path = reader_test::uniquePath("haldrun-sample") += ".txt";
+  const std::filesystem::path path = reader_test::uniqueTemporaryPath("haldrun-sample") += ".txt";
   std::FILE* out = std::fopen(path.string().c_str(), "w");
   ASSERT_NE(out, nullptr);
   ASSERT_TRUE(sample_landscape::writeTerrain(out, 256));

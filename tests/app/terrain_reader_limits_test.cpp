@@ -223,7 +223,7 @@ TEST(ReaderLimits, RunningOutOfMemoryIsTheFatalReport) {
       repeated("{", "{1},", 4 * MIB, "{}}"),
       repeated("\"", "a", 16 * MIB, "\""),
   };
-  const std::filesystem::path folder = reader_test::uniquePath("haldrun-reader-memory");
+  const std::filesystem::path folder = reader_test::uniqueTemporaryPath("haldrun-reader-memory");
   std::filesystem::create_directories(folder);
   for (const std::string& text : shapes) {
     SCOPED_TRACE(text.substr(0, 8));

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using reader_test::TextFile;
-using reader_test::uniquePath;
+using reader_test::uniqueTemporaryPath;
 
 std::string numberText(double number) {
   char text[32];
@@ -383,7 +383,7 @@ TEST(ReaderLists, NumberListsAreContiguous) {
 
 // A file that could not be opened ends the program with the fatal report.
 TEST(ReaderFatal, NoFileIsABadFileNumber) {
-  const fs::path folder = uniquePath("haldrun-reader-fatal");
+  const fs::path folder = uniqueTemporaryPath("haldrun-reader-fatal");
   fs::create_directories(folder);
   const fs::path previous = fs::current_path();
   fs::current_path(folder);

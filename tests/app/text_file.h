@@ -2,26 +2,21 @@
 // start-up opens "myterrain.txt" (or in another mode), and removed afterwards.
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 
+#include "scratch_folder.h"
+
 namespace reader_test {
 
-// A fresh name in the temporary folder.
-inline std::filesystem::path uniquePath(const std::string& stem) {
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  return std::filesystem::temp_directory_path() /
-         (stem + "-" + std::to_string(stamp) + "-" + std::to_string(std::random_device{}()));
-}
+using test_support::uniqueTemporaryPath;
 
 class TextFile {
  public:
   explicit TextFile(const std::string& bytes, const char* mode = "rb")
-      : path_(uniquePath("haldrun-reader") += ".txt") {
+      : path_(uniqueTemporaryPath("haldrun-reader") += ".txt") {
     std::FILE* out = std::fopen(path_.string().c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);

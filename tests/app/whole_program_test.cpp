@@ -4,14 +4,13 @@
 // run that never ends is stopped by the bound of test_deadline.cpp.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "startup.h"
 #include "terrain_check.h"
 #include "viewer_fixture.h"
@@ -26,25 +25,12 @@ namespace fs = std::filesystem;
 class TerrainFolder {
  public:
   // With no text the folder holds no terrain file.
-  explicit TerrainFolder(const char* text) : previous_(fs::current_path()) {
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    folder_ = fs::temp_directory_path() / ("haldrun-whole-program-" + std::to_string(stamp) + "-" +
-                                           std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
+  explicit TerrainFolder(const char* text) : folder_("haldrun-whole-program") {
     if (text != nullptr) std::ofstream(folder_ / TERRAIN_FILE_NAME) << text;
-    fs::current_path(folder_);
   }
-  ~TerrainFolder() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(folder_, ignored);
-  }
-  TerrainFolder(const TerrainFolder&) = delete;
-  TerrainFolder& operator=(const TerrainFolder&) = delete;
 
  private:
-  fs::path previous_;
-  fs::path folder_;
+  test_support::WorkingFolder folder_;
 };
 
 // A 7 x 7 terrain, one row of heights to a line.

@@ -9,6 +9,7 @@
 
 #include "fake_platform.h"
 #include "process.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -20,22 +21,7 @@ std::string fileBytes(const std::filesystem::path& path) {
 // Runs in a fresh folder of its own and goes back to the one it came from.
 class FatalError : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("haldrun-fatal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  test_support::WorkingFolder folder_{"haldrun-fatal"};
 };
 
 TEST_F(FatalError, ReportsOnTheErrorOutputAndInExErrThenEndsWithStatus1) {

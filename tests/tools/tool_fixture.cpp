@@ -10,36 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 
 #include "terrain_check.h"
 
 namespace tool_test {
-
-ScratchFolder::ScratchFolder() {
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = std::filesystem::temp_directory_path() /
-          ("haldrun-terrain-test-" + std::to_string(stamp) + "-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::set<std::string> ScratchFolder::names() const {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 namespace {
 

@@ -9,29 +9,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "terrain_reader.h"
 
 namespace tool_test {
 
-// A fresh folder, removed with everything in it at the end.
-class ScratchFolder {
+// A fresh folder of the test's own, removed with everything in it at the end.
+class ScratchFolder : public test_support::ScratchFolder {
  public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  // The names of the files in it, hidden ones included.
-  std::set<std::string> names() const;
-
- private:
-  std::filesystem::path path_;
+  ScratchFolder() : test_support::ScratchFolder("haldrun-terrain-test") {}
 };
 
 struct ToolRun {
