@@ -1,7 +1,7 @@
 """Runs the benchmarks of the performance report and writes docs/performance.md with its plots.
 
     performance.py [--build DIR] [--docs DIR] [--results FILE] [--quick] [--report-only]
-                   [--parts host,frames,load,shaded] [--note TEXT]...
+                   [--parts host,frames,load,shaded,convert] [--note TEXT]...
 
 Needs the host build and both cross builds under DIR (scripts/bench makes
 them). The results are kept as JSON (--results), from which --report-only
@@ -15,6 +15,7 @@ import argparse
 import datetime
 import json
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -36,7 +37,7 @@ def log(text):
     print(f"bench: {text}", file=sys.stderr, flush=True)
 
 
-PARTS = ("host", "frames", "load", "shaded")
+PARTS = ("host", "frames", "load", "shaded", "convert")
 
 
 def now():
@@ -73,6 +74,13 @@ def measure(build, quick, parts, results):
                                                                     "frame-bench")),
         }
         results["parts"]["host"] = date
+    if "convert" in parts:
+        log("convert-bench (about two minutes: it writes an 800 MB raster)")
+        bench = os.path.join(build, "host", "bench", "convert-bench")
+        args = [bench] + (["--small"] if quick else [])
+        results["convert"] = subprocess.run(args, check=True, capture_output=True, text=True,
+                                            timeout=1800).stdout
+        results["parts"]["convert"] = date
     if not {"frames", "load", "shaded"} & set(parts):
         return results
     with Environment("bench") as env:
@@ -112,7 +120,7 @@ def main():
     parser.add_argument("--results", default=os.path.join(REPO, "build", "bench-results.json"))
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--report-only", action="store_true")
-    parser.add_argument("--parts", help="measure only these (comma-separated: host,frames,load,shaded) "
+    parser.add_argument("--parts", help="measure only these (comma-separated: host,frames,load,shaded,convert) "
                         "and keep the other figures of the results file")
     parser.add_argument("--note", action="append", default=[],
                         help="a line for the report's notes (may be given more than once)")

@@ -366,6 +366,19 @@ start-up, the same for both programs; the viewer also loads and binds all seven 
 
 {_first_frame_section(results['first_frame'])}
 """
+    if "convert" in results:
+        text += f"""
+## Converting a raster (host)
+
+`build/host/bench/convert-bench`: `haldrun-terrain convert` to 256 × 256 against `gdal_translate
+-outsize 256 256 -r average -of AAIGrid` on the same file, each the best of several runs of the
+whole program taken in turns, time and peak resident memory of the child process; and `check`
+against the reader's throughput.
+
+```
+{results['convert'].rstrip()}
+```
+"""
     if "shaded" in results:
         text += f"""
 ## Build S against build C under Wine
