@@ -94,6 +94,18 @@ def sweep(x, direction):
     return x, (1 if x <= -512 else -1)
 
 
+def check_sweeping_frames(drawn, wanted_at):
+    """Every frame's eye follows the sweep from x 256 without keys, and the frame equals
+    wanted_at(eye)."""
+    x, direction = 256, 1
+    for number, frame in enumerate(drawn, 1):
+        eye = eye_of(frame)
+        check(eye == (x, 256, 256), f"frame {number}: eye {eye}, where the sweep gives ({x}, 256, 256)")
+        wanted = wanted_at(eye)
+        check(frame == wanted, f"frame {number}: " + first_difference(frame, wanted))
+        x, direction = sweep(x, direction)
+
+
 def key_moves(frames_drawn):
     """What moved the eye between consecutive frames beyond the sweep: [(frame number, (dx, dy, dz))]."""
     moves, direction = [], 1

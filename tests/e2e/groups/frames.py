@@ -2,9 +2,9 @@
 
 from driving import Scenario, end_with_escape, run_until_frames, trace_lines
 from environment import check
-from rules import expected_frame, first_difference, sweep
+from rules import check_sweeping_frames, expected_frame
 from terrains import fixture
-from traces import eye_of, frames, gl_calls
+from traces import frames, gl_calls
 
 
 def frames_follow_rules(env, build, inputs):
@@ -13,13 +13,7 @@ def frames_follow_rules(env, build, inputs):
     end_with_escape(env, program, window)
     drawn = frames(gl_calls(trace_lines(program)))
     check(len(drawn) >= 300, f"only {len(drawn)} whole frames in the trace")
-    x, direction = 256, 1
-    for number, frame in enumerate(drawn, 1):
-        eye = eye_of(frame)
-        check(eye == (x, 256, 256), f"frame {number}: eye {eye}, where the sweep gives ({x}, 256, 256)")
-        wanted = expected_frame(build.step, terrain, eye)
-        check(frame == wanted, f"frame {number}: " + first_difference(frame, wanted))
-        x, direction = sweep(x, direction)
+    check_sweeping_frames(drawn, lambda eye: expected_frame(build.step, terrain, eye))
     return f"{len(drawn)} frames of {len(drawn[0])} calls equal the rules' frames; eye x 256 up to 516, down to -514, up again"
 
 

@@ -2,9 +2,9 @@
 
 from driving import Scenario, end_with_escape, run_until_frames, trace_lines
 from environment import check
-from rules import expected_frame, first_difference, sweep
+from rules import check_sweeping_frames, expected_frame
 from terrains import fixture
-from traces import eye_of, frames, gl_calls
+from traces import frames, gl_calls
 
 
 def one_list_per_frame(env, build, inputs):
@@ -20,17 +20,16 @@ def one_list_per_frame(env, build, inputs):
           f"the list holds {compiled.count('glBegin')} strips and {compiled.count('glVertex3f')} vertices")
     drawn = frames(calls[names.index("glEndList"):])
     check(len(drawn) >= 60, f"only {len(drawn)} whole frames in the trace")
-    x, direction = 256, 1
-    for number, frame in enumerate(drawn, 1):
-        eye = eye_of(frame)
-        check(eye == (x, 256, 256), f"frame {number}: eye {eye}, where the sweep gives ({x}, 256, 256)")
-        # C's frame without a terrain, its empty glBegin and glEnd replaced by the list's call.
+    # C's frame without a terrain, its empty glBegin and glEnd replaced by the list's call,
+    # the same call in every frame.
+    start = expected_frame(build.step, (0, 0, []), (256, 256, 256)).index(("glBegin", ("mode 7",)))
+    list_call = drawn[0][start]
+    check(list_call[0] == "glCallList", f"the first frame's terrain is {list_call}, not a glCallList")
+
+    def wanted_at(eye):
         wanted = expected_frame(build.step, (0, 0, []), eye)
-        start = wanted.index(("glBegin", ("mode 7",)))
-        check(frame[start][0] == "glCallList", f"frame {number}: call {start + 1} is {frame[start]}")
-        seen = frame[:start] + [("glBegin", ("mode 7",)), ("glEnd", ())] + frame[start + 1:]
-        check(seen == wanted, f"frame {number}: " + first_difference(seen, wanted))
-        x, direction = sweep(x, direction)
+        return wanted[:start] + [list_call] + wanted[start + 2:]
+    check_sweeping_frames(drawn, wanted_at)
     return f"one list of {compiled.count('glBegin')} strips; {len(drawn)} frames each call it once between C's calls"
 
 
