@@ -115,14 +115,14 @@ void findHeightRange() {
 }
 
 // A stored colour, or one worked out now.
-SurfaceColour colourFor(std::int64_t column, std::int64_t row, std::int64_t columns) {
+SurfaceColour colourFor(std::int64_t column, std::int64_t row) {
   if (shadedSurface.colours.empty()) return surfaceColourAt(column, row);
-  const auto index = static_cast<std::size_t>((row - 1) * columns + (column - 1));
+  const auto index = static_cast<std::size_t>((row - 1) * scene.columnCount + (column - 1));
   return shadedSurface.colours[index];
 }
 
-void sendPoint(std::int64_t column, std::int64_t row, std::int64_t columns) {
-  const SurfaceColour colour = colourFor(column, row, columns);
+void sendPoint(std::int64_t column, std::int64_t row) {
+  const SurfaceColour colour = colourFor(column, row);
   call::glColor3f({colour[0] / 255.0, colour[1] / 255.0, colour[2] / 255.0});
   call::glVertex3f({gridCoordinate(scene, column), scene.heightScale * heightAt(column, row),
                     gridCoordinate(scene, row)});
@@ -140,8 +140,8 @@ void sendSurface() {
     for (std::int64_t row = 1; row < grid.rows; ++row) {
       call::glBegin(GL_TRIANGLE_STRIP);
       for (std::int64_t column = 1; column <= grid.columns; ++column) {
-        sendPoint(column, row, grid.columns);
-        sendPoint(column, row + 1, grid.columns);
+        sendPoint(column, row);
+        sendPoint(column, row + 1);
       }
       call::glEnd();
     }
