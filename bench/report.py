@@ -7,13 +7,14 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402 (after the backend is chosen)
 
+from builds import GRID_STEPS  # noqa: E402 (tests/e2e, on the path that performance.py sets)
+
 PLATFORMS = {"host": "host", "x86_64": "Wine, x86_64", "i686": "Wine, i686"}
 COLOURS = {"host": "#1f77b4", "x86_64": "#d62728", "i686": "#2ca02c"}
 ROUTINES = {"reader_s": ("reader (readValue)", "-", "o"),
             "strtod_s": ("strtod loop", "--", None),
             "from_chars_s": ("from_chars loop", ":", None)}
 GOALS = {"x86_64": 1.2, "i686": 1.5}
-GRID_STEPS = {"a": 3, "b": 5, "c": 1}
 PLOTS = {"load": "performance-load-time.png", "ratio": "performance-load-ratio.png",
          "memory": "performance-peak-memory.png", "frames": "performance-frame-rates.png"}
 

@@ -1,6 +1,6 @@
 # The download for Windows users: one zip per ABI, haldrun-<version>-win64.zip
 # or -win32.zip in the build folder, made by the `package` target (CPack). Its
-# one top folder holds the four programs, the sample terrain as myterrain.txt,
+# one top folder holds the viewer's programs (one per build), the sample terrain as myterrain.txt,
 # so that a double-click on any program shows a picture, and README.txt, the
 # guide, written from the sections of docs/guide.md marked for it.
 
@@ -30,7 +30,8 @@ add_custom_command(OUTPUT ${haldrun_guide}
   VERBATIM)
 add_custom_target(guide_text ALL DEPENDS ${haldrun_guide})
 
-install(TARGETS haldrun-s haldrun-a haldrun-b haldrun-c RUNTIME DESTINATION . COMPONENT download)
+list(TRANSFORM HALDRUN_BUILDS PREPEND haldrun- OUTPUT_VARIABLE haldrun_programs)
+install(TARGETS ${haldrun_programs} RUNTIME DESTINATION . COMPONENT download)
 install(FILES ${haldrun_sample_terrain} DESTINATION . RENAME myterrain.txt COMPONENT download)
 install(FILES ${haldrun_guide} DESTINATION . COMPONENT download)
 

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <utility>
 
+#include "builds.h"
 #include "command_line.h"
 #include "commands.h"
-#include "fatal_report.h"
 #include "gdal_module.h"
 #include "terrain_check.h"
 #include "terrain_reader.h"
@@ -21,21 +21,28 @@ namespace {
 
 constexpr std::string_view USAGE = "usage: haldrun-terrain check [FILE]\n";
 
-constexpr std::string_view HELP =
-    "\n"
-    "Reads FILE (myterrain.txt) as the viewer reads myterrain.txt, with the\n"
-    "viewer's own reader and start-up checks. Prints its column and row counts\n"
-    "and its lowest and highest height, and for builds A, B, C and S whether the\n"
-    "build draws it or, where it refuses it, the text of its error box. Warns\n"
-    "about a grid that is not square, which the viewer draws skewed. A raster\n"
-    "that GDAL reads is named as one, for convert. Exit status 0 when every\n"
-    "build draws the file, 1 otherwise.\n";
+// A build as check names it: "A", "S, shaded".
+std::string buildName(const Build& build) {
+  std::string name(1, static_cast<char>(build.letter - 'a' + 'A'));
+  if (build.look == TerrainLook::SHADED) name += ", shaded";
+  return name;
+}
 
-struct Build {
-  const char* name;  // as the verdict names it
-  int gridStep;
-};
-constexpr Build BUILDS[] = {{"A", 3}, {"B", 5}, {"C", 1}, {"S, shaded", 1}};
+std::string help() {
+  std::string builds;
+  for (const Build& build : BUILDS) {
+    if (!builds.empty()) builds += &build == std::end(BUILDS) - 1 ? " and " : ", ";
+    builds += static_cast<char>(build.letter - 'a' + 'A');
+  }
+  return "\n"
+         "Reads FILE (myterrain.txt) as the viewer reads myterrain.txt, with the\n"
+         "viewer's own reader and start-up checks. Prints its column and row counts\n"
+         "and its lowest and highest height, and for builds " + builds + " whether\n"
+         "the build draws it or, where it refuses it, the text of its error box.\n"
+         "Warns about a grid that is not square, which the viewer draws skewed. A\n"
+         "raster that GDAL reads is named as one, for convert. Exit status 0 when\n"
+         "every build draws the file, 1 otherwise.\n";
+}
 
 // A grid step that reads no heights: the checks then decide the record's
 // shape alone (status, list, counts, a list of numbers).
@@ -90,7 +97,7 @@ int checkCommand(int count, char** arguments) {
   ArgumentList list{count, arguments};
   while (!list.done()) {
     const std::string_view argument = list.take();
-    if (argument == "--help" || argument == "-h") return printHelp(USAGE, HELP);
+    if (argument == "--help" || argument == "-h") return printHelp(USAGE, help());
     if (!argument.empty() && argument[0] == '-' && argument != "-") {
       return reportUsageError("unknown option " + std::string(argument), USAGE);
     }
@@ -104,9 +111,9 @@ int checkCommand(int count, char** arguments) {
   // As the viewer opens myterrain.txt: the reader applies text mode's rules.
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return reportBadInput(path, "cannot be opened: " + std::string(std::strerror(errno)));
-  setFatalReportSubject(path);
   const ReadResult read = readValue(file);
   std::fclose(file);
+  if (read.problem == ReadProblem::NO_MEMORY) return reportBadInput(path, NO_MEMORY_MESSAGE);
 
   const bool shaped = checkTerrain(read, SHAPE_ONLY).empty();
   const char* const raster = "this is a raster: use `haldrun-terrain convert`";
@@ -116,7 +123,7 @@ int checkCommand(int count, char** arguments) {
   for (const Build& build : BUILDS) {
     const std::string refusal = checkTerrain(read, build.gridStep);
     std::string line = "build ";
-    line += build.name;
+    line += buildName(build);
     line += " (grid step " + std::to_string(build.gridStep) + "): ";
     line += refusal.empty() ? "draws it" : "refuses it with the error box: " + refusal;
     printLine(line);

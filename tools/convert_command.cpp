@@ -9,7 +9,6 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "fatal_report.h"
 #include "progress_bar.h"
 #include "raster_grid.h"
 #include "safe_output.h"
@@ -257,7 +256,6 @@ void rowsWritten(double done, void* stage) { GDALScaledProgress(done, nullptr, s
 int convertCommand(int count, char** arguments) {
   ConvertOptions options;
   if (const int status = readOptions(ArgumentList{count, arguments}, options); status >= 0) return status;
-  setFatalReportSubject(options.input);
   std::vector<std::string> notes;
   const auto tell = [&]() {
     if (!options.quiet) {

@@ -5,9 +5,12 @@
 
 #include <vector>
 
-// Builds A, B and C step through the grid by 3, 5 and 1 points: a square grid
-// of N points a side is drawn whole by all three when N - 1 is a multiple of 15.
-constexpr int GRID_MULTIPLE = 15;
+#include "builds.h"
+
+// The builds step through the grid by 3, 5 and 1 points: a square grid of N
+// points a side is drawn whole by all of them when N - 1 is a multiple of 15.
+constexpr int GRID_MULTIPLE = commonGridMultiple();
+static_assert(GRID_MULTIPLE == 15, "the help texts and notes say 15");
 constexpr int SMALLEST_GRID = 16;
 constexpr int LARGEST_GRID = 4096;
 constexpr int DEFAULT_GRID = 256;  // fits the viewer's scene

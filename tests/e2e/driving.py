@@ -1,4 +1,4 @@
-"""Running the three builds under Wine and reading what they did: the steps the scenarios share.
+"""Running the builds under Wine and reading what they did: the steps the scenarios share.
 
 A scenario is a function of an Environment, a Build and the Inputs given on the
 command line; it raises Failure with what it saw, Skipped when the machine
@@ -8,10 +8,10 @@ cannot run it, or returns a few words on what it checked.
 import os
 from collections import namedtuple
 
+from builds import GRID_STEPS, SHADED
 from environment import check, wait_for
 from traces import RelayReader, pe_image, pe_is_64, relay_calls, split_error_output
 
-GRID_STEPS = {"a": 3, "b": 5, "c": 1, "s": 1}
 SHOWN_TITLE = "^ZizodeZezez$"
 TERRAIN_FILE = "myterrain.txt"
 LIBRARIES = ["user32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "kernel32.dll",
@@ -36,6 +36,7 @@ class Build:
         self.path = os.path.abspath(path)
         self.letter = os.path.basename(path)[len("haldrun-")].lower()
         self.step = GRID_STEPS[self.letter]
+        self.shaded = self.letter in SHADED
         self.image = pe_image(self.path)
         self.abi = "x86_64" if pe_is_64(self.path) else "i686"
 

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@
 #include "open_list.h"
 #include "scene.h"
 #include "startup.h"
+#include "builds.h"
 #include "terrain_check.h"
 #include "terrain_reader.h"
 
@@ -45,7 +47,17 @@ namespace {
 
 constexpr std::array<std::size_t, 8> BLOCK_SIZES{1, 2, 3, 7, 16, 64, 4096, READ_BLOCK_SIZE};
 constexpr unsigned char UNPOSITIONABLE = 8;
-constexpr std::array<int, 3> GRID_STEPS{3, 5, 1};
+// The grid steps of the plain builds, which the frame renderer draws with.
+constexpr std::size_t PLAIN_BUILDS = static_cast<std::size_t>(
+    std::count_if(std::begin(BUILDS), std::end(BUILDS), [](const Build& b) { return b.look == TerrainLook::PLAIN; }));
+constexpr std::array<int, PLAIN_BUILDS> GRID_STEPS = [] {
+  std::array<int, PLAIN_BUILDS> steps{};
+  std::size_t k = 0;
+  for (const Build& build : BUILDS) {
+    if (build.look == TerrainLook::PLAIN) steps[k++] = build.gridStep;
+  }
+  return steps;
+}();
 
 // The reader's heap bound: 24 bytes per byte of the file, its block, and a
 // little fixed room.

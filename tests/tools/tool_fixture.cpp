@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "builds.h"
 #include "terrain_check.h"
 
 namespace tool_test {
@@ -178,7 +179,7 @@ Terrain readBack(const std::filesystem::path& path) {
   const ReadResult read = readValue(file);
   std::fclose(file);
   EXPECT_EQ(read.status, READ_OK) << path;
-  for (int step : {3, 5, 1}) EXPECT_EQ(checkTerrain(read, step), "") << path << ", grid step " << step;
+  for (const Build& build : BUILDS) EXPECT_EQ(checkTerrain(read, build.gridStep), "") << path << ", build " << build.letter;
   if (read.status != READ_OK || !checkTerrain(read, 1).empty()) return terrain;
   terrain.columns = static_cast<int>(read.value.element(1).number());
   terrain.rows = static_cast<int>(read.value.element(2).number());

@@ -5,6 +5,7 @@ end of the file; the terrain's shape; too few heights for the build's grid
 step); the unit tests' tables pin the wording of every message.
 """
 
+from builds import LETTERS
 from driving import (LIBRARIES, TERRAIN_FILE as FILE, Scenario, check_box, check_libraries,
                      run_to_box)
 from terrains import fixture
@@ -41,4 +42,4 @@ def heights_too_short(env, build, inputs):
 
 
 SCENARIOS = [bad_terrain_scenario(*row) for row in BAD_TERRAINS] + [
-    Scenario("heights-too-short", heights_too_short, builds="abcs")]
+    Scenario("heights-too-short", heights_too_short, builds=LETTERS)]

@@ -5,13 +5,12 @@ import os
 import re
 import zipfile
 
+from builds import DRAWN, LETTERS
 from driving import SHOWN_TITLE, Scenario, end_with_escape, swap_count, wait_frames
 from environment import check
 from version_resource import version_info
 
-POINTS = {"a": "every 3rd grid point", "b": "every 5th grid point", "c": "every grid point",
-          "s": "shaded, every grid point"}
-PROGRAMS = ["haldrun-s.exe", "haldrun-a.exe", "haldrun-b.exe", "haldrun-c.exe"]
+PROGRAMS = [f"haldrun-{letter}.exe" for letter in LETTERS]
 FILES = PROGRAMS + ["myterrain.txt", "README.txt"]
 # A folder such as a user's own: a space and a letter beyond ASCII in its path.
 UNPACK_FOLDER = "Downloads ö/Haldrun Ansicht"
@@ -73,7 +72,7 @@ def version(env, build, inputs):
     info = version_info(build.path)
     letter = build.letter.upper()
     wanted = {"CompanyName": "Haldrun", "ProductName": "Haldrun",
-              "FileDescription": f"Haldrun terrain viewer, build {letter} ({POINTS[build.letter]})",
+              "FileDescription": f"Haldrun terrain viewer, build {letter} ({DRAWN[build.letter]})",
               "FileVersion": number, "ProductVersion": number,
               "OriginalFilename": os.path.basename(build.path)}
     seen = {key: info.get(key) for key in wanted}
@@ -102,5 +101,5 @@ def unpacked(env, build, inputs):
            f"{swap_count(program)} frames shown, Esc, status 0, nothing written"
 
 
-SCENARIOS = [Scenario("contents", contents), Scenario("version", version, builds="abcs"),
+SCENARIOS = [Scenario("contents", contents), Scenario("version", version, builds=LETTERS),
              Scenario("unpacked", unpacked)]

@@ -56,7 +56,7 @@ def converted_geotiff(env, build, inputs):
     end_with_escape(env, program, window)
     boxes = [c for c in relay_calls(trace_lines(program), build.image) if c.function == "MessageBoxA"]
     check(not boxes, f"{len(boxes)} message boxes: {[b.string(1) for b in boxes]}")
-    look = check_shaded_picture if build.letter == "s" else check_picture
+    look = check_shaded_picture if build.shaded else check_picture
     return look(pixels, "the converted GeoTIFF") + "; no message box"
 
 

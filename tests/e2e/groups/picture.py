@@ -3,6 +3,7 @@ surface in colours by height), and moving."""
 
 import os
 
+from builds import LETTERS
 from driving import SHOWN_TITLE, Scenario, end_with_escape, swap_count, wait_frames
 from environment import check
 from rules import check_picture, check_shaded_picture
@@ -20,10 +21,10 @@ def picture(env, build, inputs):
     wait_frames(program, swap_count(program) + 3, counter=swap_count)
     second = env.screenshot(window, os.path.join(workdir, "second.png"))
     end_with_escape(env, program, window)
-    look = check_shaded_picture if build.letter == "s" else check_picture
+    look = check_shaded_picture if build.shaded else check_picture
     summary = look(first, f"{first[0]} x {first[1]}")
     check(first[2] != second[2], "two screenshots frames apart are the same: the picture does not move")
     return summary + "; moves"
 
 
-SCENARIOS = [Scenario("picture", picture, builds="abcs")]
+SCENARIOS = [Scenario("picture", picture, builds=LETTERS)]

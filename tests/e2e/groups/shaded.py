@@ -1,5 +1,6 @@
 """Build S: its surface compiled once into a list that each frame calls once between build C's calls."""
 
+from builds import SHADED
 from driving import Scenario, end_with_escape, run_until_frames, trace_lines
 from environment import check
 from rules import check_sweeping_frames, expected_frame
@@ -33,4 +34,4 @@ def one_list_per_frame(env, build, inputs):
     return f"one list of {compiled.count('glBegin')} strips; {len(drawn)} frames each call it once between C's calls"
 
 
-SCENARIOS = [Scenario("one-list-per-frame", one_list_per_frame, builds="s")]
+SCENARIOS = [Scenario("one-list-per-frame", one_list_per_frame, builds=SHADED)]

@@ -25,6 +25,29 @@ std::string numberText(double number);
 // (0 when it reads none). Saturates at the largest std::uint64_t.
 std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, int gridStep);
 
-// "" when the start-up may draw the terrain read; otherwise the text of the
-// message box that refuses it, naming TERRAIN_FILE_NAME and what is wrong.
+// What becomes of a terrain read for a build. The library only says so; the
+// viewer's start-up turns each status into its end, a tool into its own.
+enum class TerrainStatus : std::uint8_t {
+  READ,       // the build may draw it
+  NO_FILE,    // the file was not open
+  NO_MEMORY,  // not enough memory to hold it, or to say what is wrong with it
+  REFUSED,    // the build can't draw it safely: the verdict's message says why
+};
+
+struct TerrainVerdict {
+  TerrainStatus status = TerrainStatus::READ;
+  std::string message;  // for REFUSED, the text of the box that refuses it
+};
+
+// The fatal reports' texts of the other two ends.
+constexpr char NO_FILE_MESSAGE[] = "bad file number (-1)";
+constexpr char NO_MEMORY_MESSAGE[] = "not enough memory to hold the terrain";
+
+// The verdict on the terrain read for a build with this grid step; the
+// message names TERRAIN_FILE_NAME and what is wrong.
+TerrainVerdict judgeTerrain(const ReadResult& read, int gridStep);
+
+// The verdict in one text: "" when the build draws it, else the message (for
+// NO_FILE and NO_MEMORY, the fatal report's text). For tests and tools that
+// have settled the read's problem first.
 std::string checkTerrain(const ReadResult& read, int gridStep);

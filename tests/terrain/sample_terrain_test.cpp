@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../../tools/sample_landscape.h"
+#include "sample_landscape.h"
 #include "terrain_check.h"
 #include "text_file.h"
 

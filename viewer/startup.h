@@ -3,12 +3,9 @@
 // to the shell's run loop.
 #pragma once
 
+#include "builds.h"
 #include "scene.h"
 #include "text_value.h"
-
-// How a build draws the terrain: lit as the context's lights fall on it
-// (builds A, B and C), or as a shaded, depth-tested surface (build S).
-enum class TerrainLook { PLAIN, SHADED };
 
 // Runs Haldrun with the build's grid step and look and ends the program:
 // exit status 0 after the run loop, 1 after any failure.

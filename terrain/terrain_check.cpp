@@ -10,8 +10,8 @@
 #include <limits>
 #include <new>
 #include <string_view>
+#include <utility>
 
-#include "process.h"
 
 namespace {
 
@@ -149,12 +149,32 @@ std::string checkRecord(const ReadResult& read, int gridStep) {
 
 }  // namespace
 
-// The messages are built in strings; running out of memory for them ends
-// the program as running out while reading does.
-std::string checkTerrain(const ReadResult& read, int gridStep) {
-  try {
-    return checkRecord(read, gridStep);
-  } catch (const std::bad_alloc&) {
-    fatalError("not enough memory to hold the terrain");
+// The messages are built in strings; running out of memory for them is
+// running out as the reader does.
+TerrainVerdict judgeTerrain(const ReadResult& read, int gridStep) {
+  TerrainVerdict verdict;
+  switch (read.problem) {
+    case ReadProblem::NO_FILE: verdict.status = TerrainStatus::NO_FILE; return verdict;
+    case ReadProblem::NO_MEMORY: verdict.status = TerrainStatus::NO_MEMORY; return verdict;
+    case ReadProblem::NONE: break;
   }
+  try {
+    verdict.message = checkRecord(read, gridStep);
+  } catch (const std::bad_alloc&) {
+    verdict.status = TerrainStatus::NO_MEMORY;
+    return verdict;
+  }
+  if (!verdict.message.empty()) verdict.status = TerrainStatus::REFUSED;
+  return verdict;
+}
+
+std::string checkTerrain(const ReadResult& read, int gridStep) {
+  TerrainVerdict verdict = judgeTerrain(read, gridStep);
+  switch (verdict.status) {
+    case TerrainStatus::NO_FILE: return NO_FILE_MESSAGE;
+    case TerrainStatus::NO_MEMORY: return NO_MEMORY_MESSAGE;
+    case TerrainStatus::READ:
+    case TerrainStatus::REFUSED: break;
+  }
+  return std::move(verdict.message);
 }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "text_file.h"
 
 namespace {
@@ -381,20 +380,13 @@ TEST(ReaderLists, NumberListsAreContiguous) {
   EXPECT_EQ(heights.numbers()[5000], -1);
 }
 
-// A file that could not be opened ends the program with the fatal report.
-TEST(ReaderFatal, NoFileIsABadFileNumber) {
-  const fs::path folder = uniqueTemporaryPath("haldrun-reader-fatal");
-  fs::create_directories(folder);
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder);
-  fake::install();
-  const int status = fake::runToExit([] { readValue(nullptr); });
-  fs::current_path(previous);
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(fake::errorOutput().find("\nFatal run-time error:\nbad file number (-1)\n\n"),
-            std::string::npos);
+// A file that could not be opened is the result's problem: the reader
+// returns, and its caller gives the fatal report.
+TEST(ReaderProblem, NoFileIsReturned) {
+  const ReadResult read = readValue(nullptr);
+  EXPECT_EQ(read.problem, ReadProblem::NO_FILE);
+  EXPECT_EQ(read.status, READ_FAIL);
+  EXPECT_TRUE(read.value.isNumber());
 }
 
 }  // namespace

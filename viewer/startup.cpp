@@ -25,15 +25,19 @@ namespace {
 constexpr const char* WINDOW_TITLE = "Korvo Engine (Esc to quit)";
 
 // Reads the one terrain record, or ends the program: a file that can't be
-// opened gives the fatal report on the first read, a record the renderer
-// can't draw safely gives a box.
+// opened, or a terrain too large for memory, gives the fatal report; a record
+// the renderer can't draw safely gives a box.
 void loadTerrain(int gridStep) {
   scene.terrainFile = std::fopen(TERRAIN_FILE_NAME, "rb");  // the reader applies text mode's rules
   ReadResult read = readValue(scene.terrainFile);
-  const std::string problem = checkTerrain(read, gridStep);
-  if (!problem.empty()) {
-    showMessageBox(problem.c_str(), "Error", MB_ICONERROR);
-    endProgram(1);
+  const TerrainVerdict verdict = judgeTerrain(read, gridStep);
+  switch (verdict.status) {
+    case TerrainStatus::NO_FILE: fatalError(NO_FILE_MESSAGE);
+    case TerrainStatus::NO_MEMORY: fatalError(NO_MEMORY_MESSAGE);
+    case TerrainStatus::REFUSED:
+      showMessageBox(verdict.message.c_str(), "Error", MB_ICONERROR);
+      endProgram(1);
+    case TerrainStatus::READ: break;
   }
   adoptTerrain(std::move(read.value), scene);
 }

@@ -12,7 +12,6 @@
 
 #include "number_reader.h"
 #include "open_list.h"
-#include "process.h"
 #include "terrain_input.h"
 
 namespace {
@@ -24,11 +23,16 @@ constexpr std::string_view EXPECTED_ESCAPE = "an escape letter (n, t, r, ', \" o
 constexpr std::string_view EXPECTED_CHARACTER = "a character";
 constexpr std::string_view EXPECTED_CLOSING_APOSTROPHE = "a closing single quote";
 
-// The status of a read that ran out of memory: what was built is freed,
-// then the program ends with the fatal report, which needs memory of its own.
+// The status of a read that ran out of memory, inside the reader only: what
+// was built is freed before the result says so.
 constexpr int READ_NO_MEMORY = 2;
 
-[[noreturn]] void outOfMemory() { fatalError("not enough memory to hold the terrain"); }
+ReadResult withProblem(ReadProblem problem) {
+  ReadResult result;
+  result.status = READ_FAIL;
+  result.problem = problem;
+  return result;
+}
 
 // The code that an escape stands for; -1 for a character not in the table.
 int escapedCode(int c) {
@@ -275,14 +279,14 @@ ReadResult readValue(std::FILE* file) { return readValue(file, READ_BLOCK_SIZE);
 
 ReadResult readValue(std::FILE* file, std::size_t blockSize) {
   if (file == nullptr) {
-    fatalError("bad file number (-1)");
+    return withProblem(ReadProblem::NO_FILE);
   }
   Input in;
   const std::size_t size = blockSize < 1                         ? 1
                            : blockSize > LARGEST_READ_BLOCK_SIZE ? LARGEST_READ_BLOCK_SIZE
                                                                  : blockSize;
   if (!startInput(in, file, size)) {
-    outOfMemory();
+    return withProblem(ReadProblem::NO_MEMORY);
   }
 
   ReadResult result;
@@ -291,7 +295,8 @@ ReadResult readValue(std::FILE* file, std::size_t blockSize) {
   result.status = readInto(in, value, expected);
   if (result.status == READ_NO_MEMORY) {
     value = TextValue();
-    outOfMemory();
+    leaveFileAfterLookAhead(in);
+    return withProblem(ReadProblem::NO_MEMORY);
   }
   result.lookAhead = peek(in);
   if (result.status == READ_OK) {

@@ -77,7 +77,6 @@ TEST(ReaderLimits, ReservedRoomIsBoundedByTheFilesSize) {
 #include <filesystem>
 #include <functional>
 
-#include "fake_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HALDRUN_MEMORY_MEASURED 0
@@ -119,13 +118,11 @@ long long memoryFigure(const char* name) {
 }
 
 // In a child: reads the file with `room` bytes of address space beyond what
-// the process holds, on the fake platform (so that running out ends in a
-// recorded fatal report). 0 when the read completed, 3 when it found the
+// the process holds. 0 when the read completed, 3 when it found the
 // file's end early, each with its peak resident growth within `room` too; 1
 // when it ran out; 2 otherwise.
 int readWithin(const TextFile& file, long long room) {
   return inChild([&] {
-    fake::install();
     malloc_trim(0);  // what this process freed before no longer counts as its own
     if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
       std::fputs("5", clear);  // the resident high-water mark starts again from here
@@ -136,10 +133,11 @@ int readWithin(const TextFile& file, long long room) {
     getrlimit(RLIMIT_AS, &limit);
     limit.rlim_cur = static_cast<rlim_t>(memoryFigure("VmSize") + room);
     setrlimit(RLIMIT_AS, &limit);
-    int status = READ_FAIL;
-    if (fake::runToExit([&] { status = readValue(file.get()).status; }) != -1) {
+    const ReadResult read = readValue(file.get());
+    if (read.problem == ReadProblem::NO_MEMORY) {
       return 1;
     }
+    const int status = read.status;
     const long long residentPeak = memoryFigure("VmHWM") - resident;
     std::fprintf(stderr, "peak %lld bytes resident, within %lld\n", residentPeak, room);
     if (residentPeak > room) {
@@ -213,8 +211,9 @@ TEST(ReaderLimits, HeightsTakeAboutTheirOwnSize) {
 }
 
 // With too little address space, every way of running out of memory ends in
-// the fatal report, never in an exception or an abort.
-TEST(ReaderLimits, RunningOutOfMemoryIsTheFatalReport) {
+// the result's NO_MEMORY, with what was built freed, never in an exception
+// or an abort.
+TEST(ReaderLimits, RunningOutOfMemoryIsReturned) {
   if (!HALDRUN_MEMORY_MEASURED) GTEST_SKIP() << "the sanitizers need the address space";
   constexpr std::size_t MIB = 1024 * 1024;
   const std::string shapes[] = {
@@ -223,28 +222,23 @@ TEST(ReaderLimits, RunningOutOfMemoryIsTheFatalReport) {
       repeated("{", "{1},", 4 * MIB, "{}}"),
       repeated("\"", "a", 16 * MIB, "\""),
   };
-  const std::filesystem::path folder = reader_test::uniqueTemporaryPath("haldrun-reader-memory");
-  std::filesystem::create_directories(folder);
   for (const std::string& text : shapes) {
     SCOPED_TRACE(text.substr(0, 8));
     TextFile file(text);
     const int status = inChild([&] {
-      std::filesystem::current_path(folder);  // where the report's ex.err goes
-      fake::install();
       malloc_trim(0);
       rlimit limit{};
       getrlimit(RLIMIT_AS, &limit);
       limit.rlim_cur = static_cast<rlim_t>(memoryFigure("VmSize")) + 16 * MIB;
       setrlimit(RLIMIT_AS, &limit);
-      const int exit = fake::runToExit([&] { readValue(file.get()); });
-      const bool reported =
-          fake::errorOutput().find("not enough memory to hold the terrain") != std::string::npos;
-      return exit == 1 && reported ? 0 : 1;
+      const ReadResult read = readValue(file.get());
+      if (read.problem != ReadProblem::NO_MEMORY || !read.value.isNumber()) return 1;
+      // What was built is given back: the same read again runs out the same way.
+      std::rewind(file.get());
+      return readValue(file.get()).problem == ReadProblem::NO_MEMORY ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -17,6 +17,14 @@ constexpr int READ_OK = 0;
 constexpr int READ_FAIL = 1;   // the text at the current position is not a valid value
 constexpr int READ_EOF = -1;   // the file ended where a value had to begin
 
+// What kept a read from its end, beside the notation's statuses: the reader
+// never ends the process; its caller decides what each means.
+enum class ReadProblem : std::uint8_t {
+  NONE,
+  NO_FILE,    // the file was not open (a null file)
+  NO_MEMORY,  // not enough memory to hold the value: what was built is freed
+};
+
 // Where a read failed: the character at which the failure was found (line
 // and column from 1; at the end of the file, the place just past its last
 // character) and what would have been valid there, in plain words.
@@ -32,6 +40,7 @@ struct ReadResult {
   TextValue value;     // the number 0 unless status is READ_OK
   int lookAhead = -1;  // the character after the value (at a failure, the one found); -1 at the end
   ReadFailure failure; // set unless status is READ_OK
+  ReadProblem problem = ReadProblem::NONE;  // with NO_FILE and NO_MEMORY, status is READ_FAIL
 };
 
 // The size of the blocks in which the file is read, and the largest accepted.
@@ -41,8 +50,8 @@ constexpr std::size_t LARGEST_READ_BLOCK_SIZE = 64 * 1024 * 1024;
 // Reads one value from the file's current position. On return the file is
 // positioned just past the look-ahead, as if it had been read one character
 // at a time; a file whose position can't be taken (a pipe) is read one
-// character at a time. A null file (one that could not be opened) is a fatal
-// error, and so is running out of memory.
+// character at a time. A null file (one that could not be opened) and a lack
+// of memory are problems of the result, not of the notation.
 ReadResult readValue(std::FILE* file);
 // The same with blocks of `blockSize` characters, taken as 1 to
 // LARGEST_READ_BLOCK_SIZE.
