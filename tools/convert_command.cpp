@@ -164,7 +164,7 @@ std::string help() {
   std::string text =
       "\n"
       "Turns an elevation raster that GDAL reads (GeoTIFF, SRTM .hgt, ESRI ASCII\n"
-      "grid, 8- or 16-bit PNG, ...) into a terrain file that builds A, B and C draw\n"
+      "grid, 8- or 16-bit PNG, ...) into a terrain file that every build draws\n"
       "whole: N x N heights, row 1 north (the raster's top row), column 1 west.\n"
       "No-data cells are filled from their neighbours before resampling. Notes on\n"
       "standard error say what was left out, added, stretched or assumed.\n"
@@ -243,7 +243,7 @@ int readOptions(ArgumentList arguments, ConvertOptions& options) {
   if (options.requestedSize != 0 && options.grid.size != options.requestedSize && !options.quiet) {
     reportNote("note: --size " + std::to_string(options.requestedSize) + " is rounded to " +
                std::to_string(options.grid.size) +
-               " (builds A, B and C draw a whole grid of N points only when N - 1 is a multiple of "
+               " (every build draws a whole grid of N points only when N - 1 is a multiple of "
                "15, from 16 to 4096)");
   }
   return -1;

@@ -27,7 +27,7 @@ constexpr std::string_view HELP =
     "\n"
     "  convert  turns an elevation raster (GeoTIFF, SRTM .hgt, ESRI ASCII grid,\n"
     "           PNG, any raster that GDAL reads) into a terrain file\n"
-    "  check    says whether builds A, B and C draw a terrain file\n"
+    "  check    says whether each build of the viewer (A, B, C, S) draws a terrain file\n"
     "  sample   writes the built-in sample landscape\n"
     "\n"
     "A terrain file is myterrain.txt unless named. `haldrun-terrain COMMAND --help`\n"

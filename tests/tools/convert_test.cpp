@@ -1,7 +1,7 @@
 // haldrun-terrain convert on small rasters made with GDAL: known heights at
 // known grid points in every format, the orientation, no-data filled, true
 // scale from the cell size, heights below sea level; every file read back by
-// the viewer's reader and accepted by builds A, B and C.
+// the viewer's reader and accepted by every build.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -223,7 +223,7 @@ TEST(Convert, RoundsAnotherSizeToTheNearestGridEveryBuildDrawsAndSaysSo) {
   const tool_test::ToolRun run = runTool({"convert", "ramp.tif", "--size", "40"}, folder.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
-            "haldrun-terrain: note: --size 40 is rounded to 46 (builds A, B and C draw a whole grid of "
+            "haldrun-terrain: note: --size 40 is rounded to 46 (every build draws a whole grid of "
             "N points only when N - 1 is a multiple of 15, from 16 to 4096)\n");
   EXPECT_EQ(readBack(folder / "myterrain.txt").columns, 46);  // the default output
   const tool_test::ToolRun quiet = runTool({"convert", "ramp.tif", "--size", "40", "--quiet"}, folder.path());

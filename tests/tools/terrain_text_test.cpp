@@ -1,5 +1,5 @@
 // The heights' text (as printf's "%.*f" writes it, shortened) and the grid sizes: the fewest characters within the
-// tolerance, and the nearest grid that builds A, B and C draw whole.
+// tolerance, and the nearest grid that every build draws whole.
 #include <gtest/gtest.h>
 
 #include <cerrno>

@@ -82,7 +82,7 @@ Raster rasterOf(int width, int height, Height heightAt) {
 // made first as a MEM dataset.
 void writeRaster(const Raster& raster, const char* driver, const std::filesystem::path& path);
 
-// A terrain file read with the viewer's reader, checked for builds A, B and C.
+// A terrain file read with the viewer's reader, checked for every build.
 struct Terrain {
   int columns = 0;
   int rows = 0;
