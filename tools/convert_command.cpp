@@ -10,7 +10,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "progress_bar.h"
-#include "raster_grid.h"
+#include "grid_making.h"
 #include "safe_output.h"
 #include "terrain_check.h"
 #include "terrain_heights.h"

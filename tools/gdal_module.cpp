@@ -4,7 +4,7 @@
 #include <cpl_error.h>
 
 #include "commands.h"
-#include "raster_grid.h"
+#include "raster_open.h"
 
 extern "C" __attribute__((visibility("default"))) int haldrunTerrainConvert(int count, char** arguments) {
   CPLSetErrorHandler(CPLQuietErrorHandler);
