@@ -14,6 +14,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "gdal_module.h"
+#include "option_table.h"
 #include "terrain_check.h"
 #include "terrain_reader.h"
 
@@ -28,7 +29,10 @@ std::string buildName(const Build& build) {
   return name;
 }
 
-std::string help() {
+// check has no options of its own.
+struct CheckOptions {};
+
+std::string about() {
   std::string builds;
   for (const Build& build : BUILDS) {
     if (!builds.empty()) builds += &build == std::end(BUILDS) - 1 ? " and " : ", ";
@@ -94,15 +98,12 @@ void printLine(const std::string& line) {
 
 int checkCommand(int count, char** arguments) {
   std::string path;
-  ArgumentList list{count, arguments};
-  while (!list.done()) {
-    const std::string_view argument = list.take();
-    if (argument == "--help" || argument == "-h") return printHelp(USAGE, help());
-    if (!argument.empty() && argument[0] == '-' && argument != "-") {
-      return reportUsageError("unknown option " + std::string(argument), USAGE);
-    }
-    if (!path.empty()) return reportUsageError("more than one FILE", USAGE);
-    path = argument;
+  const std::string text = about();
+  CheckOptions options;
+  if (const int status = readArguments(ArgumentList{count, arguments}, CommandText{USAGE, text, "FILE"},
+                                       OptionTable<CheckOptions>{}, options, path);
+      status >= 0) {
+    return status;
   }
   if (path.empty()) path = TERRAIN_FILE_NAME;
 

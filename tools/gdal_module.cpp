@@ -3,16 +3,17 @@
 #include <cpl_conv.h>
 #include <cpl_error.h>
 
-#include "commands.h"
+#include "gdal_module.h"
+#include "raster_conversion.h"
 #include "raster_open.h"
 
-extern "C" __attribute__((visibility("default"))) int haldrunTerrainConvert(int count, char** arguments) {
+extern "C" __attribute__((visibility("default"))) int haldrunTerrainConvert(const ConvertOptions* options) {
   CPLSetErrorHandler(CPLQuietErrorHandler);
   // convert reads each block of a raster once, so a small block cache keeps
   // its memory bounded (GDAL's default is 5 % of the machine's memory);
   // GDAL_CACHEMAX in the environment still decides.
   if (CPLGetConfigOption("GDAL_CACHEMAX", nullptr) == nullptr) CPLSetConfigOption("GDAL_CACHEMAX", "64");
-  return convertCommand(count, arguments);
+  return convertRaster(*options);
 }
 
 extern "C" __attribute__((visibility("default"))) int haldrunTerrainIsRaster(const char* path) {

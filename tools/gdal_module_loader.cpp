@@ -31,7 +31,7 @@ void* loadModule(const std::string& module) { return dlopen(module.c_str(), RTLD
 
 }  // namespace
 
-int runModuleConvert(int count, char** arguments) {
+int runModuleConvert(const ConvertOptions& options) {
   const std::string module = executableDirectory() + GDAL_MODULE_FILE;
   void* handle = loadModule(module);
   if (handle == nullptr) {
@@ -42,7 +42,7 @@ int runModuleConvert(int count, char** arguments) {
   }
   const auto convert = reinterpret_cast<ModuleConvert>(dlsym(handle, GDAL_MODULE_CONVERT));
   if (convert == nullptr) return reportBadInput(module, "is not haldrun-terrain's GDAL module");
-  return convert(count, arguments);
+  return convert(&options);
 }
 
 bool moduleSaysRaster(const char* path) {

@@ -12,7 +12,6 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "gdal_module.h"
 #include "haldrun_version.h"
 
 namespace {
@@ -43,7 +42,7 @@ int run(int argc, char** argv) {
     std::printf("haldrun-terrain %s (GDAL %s)\n", HALDRUN_VERSION, GDAL_RELEASE_NAME);
     return 0;
   }
-  if (command == "convert") return runModuleConvert(argc - 2, argv + 2);
+  if (command == "convert") return convertCommand(argc - 2, argv + 2);
   if (command == "check") return checkCommand(argc - 2, argv + 2);
   if (command == "sample") return sampleCommand(argc - 2, argv + 2);
   return reportUsageError("unknown command " + std::string(command), USAGE);

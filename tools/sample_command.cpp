@@ -6,34 +6,46 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "option_table.h"
 #include "safe_output.h"
 #include "sample_landscape.h"
 #include "terrain_check.h"
 
 namespace {
 
-constexpr std::string_view USAGE = "usage: haldrun-terrain sample [-o OUTPUT]\n";
-
-constexpr std::string_view HELP =
+constexpr CommandText COMMAND{
+    "usage: haldrun-terrain sample [-o OUTPUT]\n",
     "\n"
     "Writes the built-in sample landscape, a 256 x 256 terrain of hills and a\n"
     "river valley with heights from 0 to 60, to OUTPUT (myterrain.txt); an\n"
-    "existing file is replaced only by a complete one.\n";
+    "existing file is replaced only by a complete one.\n"
+    "\n",
+    ""};
+
+struct SampleOptions {
+  std::string output = TERRAIN_FILE_NAME;
+};
+
+const Option<SampleOptions> OPTIONS[] = {
+    {{"-o", "OUTPUT", "the terrain file to write (myterrain.txt)"},
+     [](SampleOptions& o, const OptionValues& v) {
+       o.output = v[0];
+       return std::string();
+     }},
+};
 
 constexpr int SAMPLE_SIZE = 256;
 
 }  // namespace
 
 int sampleCommand(int count, char** arguments) {
-  std::string path = TERRAIN_FILE_NAME;
-  ArgumentList list{count, arguments};
-  while (!list.done()) {
-    const std::string_view argument = list.take();
-    if (argument == "--help" || argument == "-h") return printHelp(USAGE, HELP);
-    if (argument != "-o") return reportUsageError("unknown argument " + std::string(argument), USAGE);
-    if (list.done()) return reportUsageError("-o needs a value", USAGE);
-    path = list.take();
+  SampleOptions options;
+  std::string none;
+  if (const int status = readArguments(ArgumentList{count, arguments}, COMMAND, optionTable(OPTIONS), options, none);
+      status >= 0) {
+    return status;
   }
+  const std::string& path = options.output;
   PendingOutput output;
   if (std::string problem = beginOutput(path, output); !problem.empty()) return reportBadInput(path, problem);
   if (!sample_landscape::writeTerrain(output.file, SAMPLE_SIZE)) return reportBadInput(path, cannotBeWritten(errno));

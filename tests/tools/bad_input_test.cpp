@@ -282,4 +282,32 @@ TEST(AloneWithoutItsModule, ConvertNamesTheModuleAndTheOtherCommandsWork) {
   EXPECT_EQ(runToolCopy(folder / "third-copy", {"check", "sample.txt"}, folder.path()).status, 0);
 }
 
+// convert's help and usage errors need no GDAL: the copy alone answers them.
+struct AloneRun {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  const char* out;  // the first line on standard output
+  std::string err;  // all of standard error
+};
+
+class ConvertAloneWithoutItsModule : public ::testing::TestWithParam<AloneRun> {};
+
+TEST_P(ConvertAloneWithoutItsModule, AnswersHelpAndUsageErrors) {
+  const AloneRun alone = GetParam();
+  ScratchFolder folder;
+  const tool_test::ToolRun run = runToolCopy(folder / "haldrun-terrain", alone.arguments, folder.path());
+  EXPECT_EQ(run.status, alone.status);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), alone.out);
+  EXPECT_EQ(run.err, alone.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ConvertAloneWithoutItsModule,
+    ::testing::Values(AloneRun{"Help", {"convert", "--help"}, 0, CONVERT_USAGE, ""},
+                      AloneRun{"NoInput", {"convert"}, 2, "", "haldrun-terrain: no INPUT given\n" + std::string(CONVERT_USAGE)},
+                      AloneRun{"BadSize", {"convert", "dem.tif", "--size", "x"}, 2, "",
+                               "haldrun-terrain: --size needs a whole number\n" + std::string(CONVERT_USAGE)}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
+
 }  // namespace

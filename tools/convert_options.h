@@ -1,0 +1,27 @@
+// convert's options: the record they are read into, and their reading, help
+// and usage errors through the option engine. Free of GDAL: help and usage
+// errors need no GDAL module.
+#pragma once
+
+#include <string>
+
+#include "grid_request.h"
+#include "terrain_check.h"
+
+struct ConvertOptions {
+  std::string input;
+  std::string output = TERRAIN_FILE_NAME;
+  GridRequest grid;
+  long long requestedSize = 0;  // as given; 0 when not
+  double relief = 64;
+  bool reliefGiven = false;
+  double exaggeration = 1;
+  bool exaggerationGiven = false;
+  bool boundsGiven = false;
+  bool lonLatGiven = false;
+  bool quiet = false;
+};
+
+// Reads convert's arguments into `options`: -1 when they are good, else the
+// exit status (0 after --help, EXIT_USAGE after a usage error).
+int readConvertOptions(int count, char** arguments, ConvertOptions& options);
