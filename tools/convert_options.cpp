@@ -79,17 +79,17 @@ const Option<ConvertOptions> OPTIONS[] = {
        o.lonLatGiven = true;
        return problem;
      }},
-    {{RELIEF, "H", "heights from 0 (the lowest) to H (the highest) (64)"},
+    {{RELIEF, "H", "heights from 0 (the lowest) to H (the highest); by\ndefault heights are at true scale, exaggerated (up to\n10 times) until the relief is a tenth of the grid's\nwidth, or from 0 to 64 when the raster has no cell\nsize"},
      [](ConvertOptions& o, const OptionValues& v) {
        o.reliefGiven = true;
        return positive(v, o.relief);
      }},
-    {{TRUE_SCALE, "", "heights in proportion to the grid spacing: metres\n(from feet where the raster says so) divided by the\nresampled cell size in metres"},
+    {{TRUE_SCALE, "", "heights in proportion to the grid spacing: metres\n(from feet where the raster says so) divided by the\nresampled cell size in metres, never exaggerated"},
      [](ConvertOptions& o, const OptionValues&) {
-       o.grid.inMetres = true;
+       o.trueScaleGiven = true;
        return std::string();
      }},
-    {{EXAGGERATION, "K", "true-scale heights times K (1)"},
+    {{EXAGGERATION, "K", "true-scale heights times K"},
      [](ConvertOptions& o, const OptionValues& v) {
        o.exaggerationGiven = true;
        return positive(v, o.exaggeration);
@@ -140,12 +140,14 @@ int readConvertOptions(int count, char** arguments, ConvertOptions& options) {
     return status;
   }
   if (options.input.empty()) return usageError("no INPUT given");
-  if (options.reliefGiven && options.grid.inMetres) {
+  if (options.reliefGiven && options.trueScaleGiven) {
     return usageError(std::string(RELIEF) + " and " + std::string(TRUE_SCALE) + " exclude each other");
   }
-  if (options.exaggerationGiven && !options.grid.inMetres) {
-    return usageError(std::string(EXAGGERATION) + " needs " + std::string(TRUE_SCALE));
+  if (options.reliefGiven && options.exaggerationGiven) {
+    return usageError(std::string(RELIEF) + " and " + std::string(EXAGGERATION) + " exclude each other");
   }
+  // Heights in metres unless a relief is asked for.
+  options.grid.inMetres = !options.reliefGiven;
   if (options.boundsGiven && options.lonLatGiven) {
     return usageError(std::string(BOUNDS) + " and " + std::string(BOUNDS_LONLAT) + " exclude each other");
   }
@@ -156,4 +158,10 @@ int readConvertOptions(int count, char** arguments, ConvertOptions& options) {
                "15, from 16 to 4096)");
   }
   return -1;
+}
+
+std::string trueScaleOption(const ConvertOptions& options) {
+  if (options.trueScaleGiven) return std::string(TRUE_SCALE);
+  if (options.exaggerationGiven) return std::string(EXAGGERATION);
+  return "";
 }

@@ -34,6 +34,9 @@ int convertRaster(const ConvertOptions& options) {
   if (std::string problem = openRaster(options.input, options.grid, raster, notes); !problem.empty()) {
     return reportBadInput(options.input, problem);
   }
+  if (const std::string option = trueScaleOption(options); !option.empty() && !raster.georeferenced) {
+    return reportBadInput(options.input, "has no cell size (it is not georeferenced), which " + option + " needs");
+  }
   if (const std::string file = inputFileAt(raster, options.input, options.output); !file.empty()) {
     const std::string what = file == options.input ? "the input " + file : file + ", a file of the input " + options.input;
     return reportBadInput(options.output, "is " + what + "; convert never writes over its input");
@@ -50,8 +53,13 @@ int convertRaster(const ConvertOptions& options) {
     return reportBadInput(options.input, problem);
   }
   std::vector<double>& heights = grid.heights;
-  if (options.grid.inMetres) {
-    scaleToTrueScale(heights, grid.cellMetres, options.exaggeration);
+  if (options.grid.inMetres && grid.cellMetres > 0) {
+    double exaggeration = options.exaggeration;
+    if (trueScaleOption(options).empty()) {
+      exaggeration = proportionalExaggeration(heights, grid.cellMetres, options.grid.size);
+      if (exaggeration > 1) notes.push_back(exaggerationNote(exaggeration));
+    }
+    scaleToTrueScale(heights, grid.cellMetres, exaggeration);
     for (double h : heights) {
       if (!std::isfinite(h)) {
         finishProgress(progress);

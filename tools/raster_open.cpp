@@ -117,7 +117,10 @@ std::string openRaster(const std::string& path, const GridRequest& request, Open
     if (!raster.expanded) return "its palette cannot be read" + gdalDetail();
     raster.dataset = raster.expanded.get();
   }
-  if (request.inMetres) {
+  double transform[6];
+  raster.georeferenced = GDALGetGeoTransform(raster.dataset, transform) == CE_None;
+  // A unit of the heights matters only beside a cell size.
+  if (request.inMetres && raster.georeferenced) {
     std::string unit;
     raster.metresPerUnit = metresOfHeightUnit(band, GDALGetSpatialRef(raster.dataset), unit);
     if (raster.metresPerUnit == 0) {
@@ -125,9 +128,6 @@ std::string openRaster(const std::string& path, const GridRequest& request, Open
       notes.push_back("states its heights in \"" + unit + "\", a unit that convert does not know; they are taken as metres");
     }
   }
-
-  double transform[6];
-  raster.georeferenced = GDALGetGeoTransform(raster.dataset, transform) == CE_None;
   const bool northUp = transform[1] > 0 && transform[2] == 0 && transform[4] == 0 && transform[5] < 0;
   if (raster.georeferenced && !northUp) {
     // Turned north up: a mirror image needs no interpolation, a rotation does.
@@ -149,10 +149,7 @@ std::string openRaster(const std::string& path, const GridRequest& request, Open
   if (!raster.georeferenced) raster.transform = {0, 1, 0, 0, 0, 1};
   raster.width = GDALGetRasterXSize(raster.dataset);
   raster.height = GDALGetRasterYSize(raster.dataset);
-  if (request.inMetres && !raster.georeferenced) {
-    return "has no cell size (it is not georeferenced), which --true-scale needs";
-  }
-  if (request.inMetres && GDALGetSpatialRef(raster.dataset) == nullptr) {
+  if (request.inMetres && raster.georeferenced && GDALGetSpatialRef(raster.dataset) == nullptr) {
     notes.push_back("has no coordinate system; its cell size is taken as metres");
   }
   return "";

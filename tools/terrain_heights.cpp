@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 int nearestGridSize(long long requested) {
   if (requested >= LARGEST_GRID) return LARGEST_GRID;
@@ -28,4 +29,26 @@ double toleranceOf(const std::vector<double>& heights) {
   const double range = *highest - *lowest;
   if (range > 0) return range * 1e-6;
   return std::max(1.0, std::fabs(*lowest)) * 1e-6;
+}
+
+double proportionalExaggeration(const std::vector<double>& heights, double cellMetres, int size) {
+  const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+  // The relief at true scale and the one wanted, in grid cells.
+  const double relief = (*highest - *lowest) / cellMetres;
+  const double wanted = size / 10.0;
+  if (!(relief < wanted)) return 1;
+  if (relief * MOST_EXAGGERATION <= wanted) return MOST_EXAGGERATION;
+  return wanted / relief;
+}
+
+std::string exaggerationNote(double exaggeration) {
+  constexpr const char* CHOOSE = "; --exaggeration K or --relief H to choose";
+  char factor[32];
+  std::snprintf(factor, sizeof factor, "%.1f", exaggeration);
+  if (exaggeration == MOST_EXAGGERATION) {
+    return std::string("has its heights at true scale x ") + factor +
+           ", the most that convert exaggerates by itself, and its relief is still less than a tenth of the width" +
+           CHOOSE;
+  }
+  return std::string("has its heights at true scale x ") + factor + ", so the relief is a tenth of the width" + CHOOSE;
 }

@@ -3,6 +3,7 @@
 // into a relief or kept at true scale.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "builds.h"
@@ -28,3 +29,15 @@ double toleranceOf(const std::vector<double>& heights);
 // Heights in metres to heights in grid cells of `cellMetres`, times
 // `exaggeration`.
 void scaleToTrueScale(std::vector<double>& heights, double cellMetres, double exaggeration);
+
+// The most that the default exaggerates true-scale heights by.
+constexpr double MOST_EXAGGERATION = 10;
+
+// The default exaggeration of heights in metres on a grid of `size` points a
+// side and cells of `cellMetres`: the factor that makes the relief at true
+// scale a tenth of the grid's width, never below 1 (a relief already that
+// high stays true) nor above MOST_EXAGGERATION (heights not empty).
+double proportionalExaggeration(const std::vector<double>& heights, double cellMetres, int size);
+
+// The note that says by how much the default exaggerated (by more than 1).
+std::string exaggerationNote(double exaggeration);

@@ -216,9 +216,11 @@ TEST(ConvertRaster, BoundsPickTheRegionInTheRastersCoordinatesOrInDegrees) {
   geographic.epsg = 4326;
   tool_test::writeRaster(geographic, "GTiff", folder / "geo.tif");
   const Terrain byDegrees =
-      convert(folder, "geo.tif", {"--size", "16", "--bounds-lonlat", "10.008", "0.012", "10.024", "0.028"}).terrain;
+      convert(folder, "geo.tif", {"--size", "16", "--relief", "64", "--bounds-lonlat", "10.008", "0.012", "10.024", "0.028"})
+          .terrain;
   const Terrain byCoordinates =
-      convert(folder, "geo.tif", {"--size", "16", "--bounds", "10.008", "0.012", "10.024", "0.028"}).terrain;
+      convert(folder, "geo.tif", {"--size", "16", "--relief", "64", "--bounds", "10.008", "0.012", "10.024", "0.028"})
+          .terrain;
   ASSERT_EQ(byDegrees.heights.size(), 256u);
   expectSameHeights(byDegrees, byCoordinates, 1e-9);
   // Relief from the lowest (row 5, column 9) to the highest (row 20, column 24).
@@ -237,6 +239,42 @@ TEST(ConvertRaster, BoundsReachingBeyondTheRasterTakeThePartInside) {
   expectSameHeights(beyond, inside, 1e-9);
 }
 
+struct Proportion {
+  const char* name;
+  double (*heightAt)(int row, int column);  // metres, on 30 m pixels
+  double relief;                            // metres
+  double exaggeration;
+  const char* err;
+};
+
+class DefaultHeights : public ::testing::TestWithParam<Proportion> {};
+
+// By default heights are at true scale, exaggerated until the relief is a
+// tenth of the grid's width (1.6 cells of 30 m on 16 points), by 1 to 10.
+TEST_P(DefaultHeights, AreAtTrueScaleExaggeratedUntilTheReliefIsATenthOfTheWidth) {
+  const Proportion proportion = GetParam();
+  ScratchFolder folder;
+  tool_test::writeRaster(projected(16, 16, proportion.heightAt), "GTiff", folder / "dem.tif");
+  const Converted converted = convert(folder, "dem.tif", {"--size", "16"});
+  ASSERT_EQ(converted.terrain.heights.size(), 256u);
+  EXPECT_NEAR(converted.terrain.heights[255] - converted.terrain.heights[0],
+              proportion.relief / 30 * proportion.exaggeration, 1e-4);
+  EXPECT_EQ(converted.run.err, proportion.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reliefs, DefaultHeights,
+    ::testing::Values(
+        Proportion{"FlatIsh", [](int r, int c) { return 1000.0 + r + c; }, 30, 1.6,
+                   "haldrun-terrain: note: dem.tif has its heights at true scale x 1.6, so the relief is a tenth of "
+                   "the width; --exaggeration K or --relief H to choose\n"},
+        Proportion{"Steep", plane, 165, 1, ""},
+        Proportion{"Tiny", [](int r, int c) { return 1000 + 0.1 * (r + c); }, 3, 10,
+                   "haldrun-terrain: note: dem.tif has its heights at true scale x 10.0, the most that convert "
+                   "exaggerates by itself, and its relief is still less than a tenth of the width; --exaggeration K "
+                   "or --relief H to choose\n"}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
+
 // A tall raster's hole, further from the sides than the raster is wide, is
 // filled like any other.
 TEST(ConvertRaster, FillsAHoleInATallRaster) {
@@ -244,7 +282,7 @@ TEST(ConvertRaster, FillsAHoleInATallRaster) {
   Raster raster = projected(16, 64, [](int r, int c) { return r >= 30 && r < 34 ? -9999.0 : 100.0 + c; });
   raster.noData = -9999;
   tool_test::writeRaster(raster, "GTiff", folder / "tall.tif");
-  const Terrain terrain = convert(folder, "tall.tif", {"--size", "16", "--fit", "stretch", "--quiet"}).terrain;
+  const Terrain terrain = convert(folder, "tall.tif", {"--size", "16", "--relief", "64", "--fit", "stretch", "--quiet"}).terrain;
   ASSERT_EQ(terrain.heights.size(), 256u);
   // The hole's rows lie between the ramps around them; the rows away from it
   // keep theirs.

@@ -66,7 +66,7 @@ TEST_P(RampInEveryFormat, HasTheRampsHeightsAtTheGridPoints) {
   }
   tool_test::writeRaster(raster, format.driver, folder / format.file);
 
-  const Terrain terrain = convert(folder, format.file, {"--size", "31"});
+  const Terrain terrain = convert(folder, format.file, {"--size", "31", "--relief", "64"});
   ASSERT_EQ(terrain.columns, 31);
   ASSERT_EQ(terrain.rows, 31);
   // Each grid point is the average of its cell: on a ramp, the ramp at the
@@ -100,7 +100,7 @@ TEST(Convert, TheRastersTopLeftCornerIsRowOneColumnOne) {
   raster.epsg = 32633;
   tool_test::writeRaster(raster, "GTiff", folder / "corners.tif");
 
-  const Terrain terrain = convert(folder, "corners.tif", {"--size", "16"});
+  const Terrain terrain = convert(folder, "corners.tif", {"--size", "16", "--relief", "64"});
   ASSERT_EQ(terrain.heights.size(), 256u);
   EXPECT_EQ(terrain.heights[0], 16);          // north-west: row 1, column 1
   EXPECT_EQ(terrain.heights[15], 32);         // north-east: row 1, column 16
