@@ -117,8 +117,9 @@ bool readCharacter(Input& in, double& code, std::string_view& expected) {
 // built: a nesting of braces costs nothing until a value arrives. Levels sit
 // in blocks that never move, so a deep stack costs its levels and no more.
 // Only the innermost list holds room for numbers to come: a number list
-// that a list opens inside takes no further number (its next element is
-// that list, which makes it a list of values), so it gives its room back.
+// that a list or a string opens inside takes no further number (its next
+// element is that list, which makes it a list of values), so it gives its
+// room back.
 class OpenLevels {
  public:
   OpenLevels() = default;
@@ -143,6 +144,13 @@ class OpenLevels {
     --(top_ != nullptr ? top().emptyInside : outerEmpty_);
     return push() ? &top().list : nullptr;
   }
+  // A list or a string begins in the innermost built list (inside empty
+  // lists opened in it or not): a number list gives back its room.
+  void giveBackRoom() {
+    if (top_ != nullptr && top().list.holdsNumbers()) {
+      top().list.shrinkToFit();
+    }
+  }
   // The innermost list, complete (precondition: it is built).
   TextValue close() {
     TextValue list = top().list.close();
@@ -165,9 +173,7 @@ class OpenLevels {
 
   Level& top() { return *top_->at(top_->count - 1); }
   bool push() {
-    if (top_ != nullptr && top().list.holdsNumbers()) {
-      top().list.shrinkToFit();
-    }
+    giveBackRoom();
     if (top_ == nullptr || top_->count == LEVELS_PER_BLOCK) {
       auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
       if (block == nullptr) {
@@ -231,6 +237,7 @@ int readInto(Input& in, TextValue& value, std::string_view& expected) {
         return READ_NO_MEMORY;
       }
     } else if (c == '"') {
+      open.giveBackRoom();
       TextValue codes;
       const int status = readString(in, codes, expected);
       if (status != READ_OK) {

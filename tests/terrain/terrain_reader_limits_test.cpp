@@ -37,6 +37,12 @@ std::string nestedNumberLists(std::size_t bytes, bool closed) {
   return closed ? text + "1" + std::string(levels, '}') : text;
 }
 
+// A list of 4097 numbers, past the small lists' doubling, then a string of
+// `codes` characters, closed or not.
+std::string stringAfterNumbers(std::size_t codes, bool closed) {
+  return repeated("{", "1,", 4097, "\"") + std::string(codes, 'a') + (closed ? "\"}" : "");
+}
+
 // Every open list holds room for what the rest of the file can hold only
 // once between them, and a list of values grows no further than the rest
 // of the file can fill: a list of numbers, one past a power of two.
@@ -51,6 +57,9 @@ TEST(ReaderLimits, ReservedRoomIsBoundedByTheFilesSize) {
       {nestedNumberLists(4 * MIB, false), READ_EOF},
       {nestedNumberLists(8 * MIB, false), READ_EOF},
       {repeated("{{}", ",1", (std::size_t{1} << 21) + 8, "}"), READ_OK},
+      {stringAfterNumbers((std::size_t{1} << 20) + 1, true), READ_OK},
+      {stringAfterNumbers((std::size_t{1} << 20) + 1, false), READ_FAIL},
+      {repeated("{", "1,", 4097, "{{\"") + std::string((std::size_t{1} << 20) + 1, 'a'), READ_FAIL},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.text.substr(0, 8) + "... of " + std::to_string(shape.text.size()) + " bytes");
@@ -119,8 +128,8 @@ long long memoryFigure(const char* name) {
 
 // In a child: reads the file with `room` bytes of address space beyond what
 // the process holds. 0 when the read completed, 3 when it found the
-// file's end early, each with its peak resident growth within `room` too; 1
-// when it ran out; 2 otherwise.
+// file's end early, 4 when it failed, each with its peak resident growth
+// within `room` too; 1 when it ran out; 2 otherwise.
 int readWithin(const TextFile& file, long long room) {
   return inChild([&] {
     malloc_trim(0);  // what this process freed before no longer counts as its own
@@ -143,7 +152,7 @@ int readWithin(const TextFile& file, long long room) {
     if (residentPeak > room) {
       return 2;
     }
-    return status == READ_OK ? 0 : status == READ_EOF ? 3 : 2;
+    return status == READ_OK ? 0 : status == READ_EOF ? 3 : 4;
   });
 }
 
@@ -177,26 +186,38 @@ TEST(ReaderLimits, APipeIsReadOneCharacterAtATime) {
 
 // The shapes that cost the most memory per byte of the file: deep nesting,
 // open or closed, many small lists, a number list that turns into a list of
-// values, and large number lists nested, open or closed. Each is read within
-// 24 bytes per byte of the file and 16 MiB, in address space and in resident
-// memory.
+// values, large number lists nested, open or closed, and strings, alone or
+// after a list's room. Each is read within 24 bytes per byte of the file
+// and 16 MiB, in address space and in resident memory, with this program's
+// realloc, which moves every growing block as the Windows heap does
+// (copying_realloc.cpp).
 TEST(ReaderLimits, PeakMemoryIsBoundedByTheFilesSize) {
   if (!HALDRUN_MEMORY_MEASURED) GTEST_SKIP() << "no memory figures under the sanitizers";
   constexpr std::size_t MIB = 1024 * 1024;
-  const std::string shapes[] = {
-      repeated("", "{", 8 * MIB, std::string(8 * MIB, '}').c_str()),
-      std::string(16 * MIB, '{'),
-      repeated("", "{1,", 16 * MIB / 3, ""),
-      repeated("{", "{1},", 4 * MIB, "{}}"),
-      repeated("{", "1,", 8 * MIB, "{}}"),
-      nestedNumberLists(8 * MIB, true),
-      nestedNumberLists(8 * MIB, false),
+  const std::string longString(16 * MIB + 1, 'a');
+  struct Shape {
+    std::string text;
+    int outcome;  // as readWithin says
   };
-  for (const std::string& text : shapes) {
-    SCOPED_TRACE(text.substr(0, 8));
-    TextFile file(text);
-    EXPECT_EQ(readWithin(file, 24 * static_cast<long long>(text.size()) + 16 * MIB),
-              text.back() == '}' ? 0 : 3);
+  const Shape shapes[] = {
+      {repeated("", "{", 8 * MIB, std::string(8 * MIB, '}').c_str()), 0},
+      {std::string(16 * MIB, '{'), 3},
+      {repeated("", "{1,", 16 * MIB / 3, ""), 3},
+      {repeated("{", "{1},", 4 * MIB, "{}}"), 0},
+      {repeated("{", "1,{1},", 2 * MIB, "{}}"), 0},
+      {repeated("{", "1,", 8 * MIB, "{}}"), 0},
+      {nestedNumberLists(8 * MIB, true), 0},
+      {nestedNumberLists(8 * MIB, false), 3},
+      {stringAfterNumbers(16 * MIB + 1, true), 0},
+      {stringAfterNumbers(16 * MIB + 1, false), 4},
+      {repeated("{", "{},", 2 * MIB, "\"") + longString + "\"}", 0},
+      {"\"" + longString + "\"", 0},
+      {"\"" + longString, 4},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.text.substr(0, 8) + "... of " + std::to_string(shape.text.size()) + " bytes");
+    TextFile file(shape.text);
+    EXPECT_EQ(readWithin(file, 24 * static_cast<long long>(shape.text.size()) + 16 * MIB), shape.outcome);
   }
 }
 
