@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <new>
@@ -68,6 +69,12 @@ std::string unseenByte(const ReadResult& read) {
   char text[24];
   std::snprintf(text, sizeof text, ", found byte 0x%02X", static_cast<unsigned>(c));
   return text;
+}
+
+// The system's reason for a failed read, as its C runtime words it.
+std::string streamProblem(const ReadResult& read) {
+  const std::string reason = read.streamError != 0 ? std::strerror(read.streamError) : "a read error";
+  return join({"The terrain file ", FILE_NAME, " could not be read to its end: ", reason, "."});
 }
 
 std::string readProblem(const ReadResult& read) {
@@ -156,10 +163,11 @@ TerrainVerdict judgeTerrain(const ReadResult& read, int gridStep) {
   switch (read.problem) {
     case ReadProblem::NO_FILE: verdict.status = TerrainStatus::NO_FILE; return verdict;
     case ReadProblem::NO_MEMORY: verdict.status = TerrainStatus::NO_MEMORY; return verdict;
+    case ReadProblem::STREAM_ERROR:
     case ReadProblem::NONE: break;
   }
   try {
-    verdict.message = checkRecord(read, gridStep);
+    verdict.message = read.problem == ReadProblem::STREAM_ERROR ? streamProblem(read) : checkRecord(read, gridStep);
   } catch (const std::bad_alloc&) {
     verdict.status = TerrainStatus::NO_MEMORY;
     return verdict;

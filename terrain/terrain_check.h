@@ -44,7 +44,8 @@ constexpr char NO_FILE_MESSAGE[] = "bad file number (-1)";
 constexpr char NO_MEMORY_MESSAGE[] = "not enough memory to hold the terrain";
 
 // The verdict on the terrain read for a build with this grid step; the
-// message names TERRAIN_FILE_NAME and what is wrong.
+// message names TERRAIN_FILE_NAME and what is wrong (a file that could not
+// be read to its end is refused with the system's reason).
 TerrainVerdict judgeTerrain(const ReadResult& read, int gridStep);
 
 // The verdict in one text: "" when the build draws it, else the message (for

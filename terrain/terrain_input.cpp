@@ -2,6 +2,7 @@
 // counting, the byte-order mark and the file's position afterwards.
 #include "terrain_input.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -83,8 +84,13 @@ bool refill(Input& in) {
       in.buffer[length++] = '\r';
       in.carriedReturn = false;
     }
+    errno = 0;
     const std::size_t got = std::fread(in.buffer + length, 1, in.blockSize, in.file);
     in.atEnd = got < in.blockSize;
+    if (in.atEnd && std::ferror(in.file)) {
+      in.failed = true;
+      in.error = errno;
+    }
     const unsigned char* const ctrlZ = findByte(in.buffer + length, in.buffer + length + got, CTRL_Z);
     in.atEnd = in.atEnd || ctrlZ < in.buffer + length + got;
     length = static_cast<std::size_t>(ctrlZ - in.buffer);

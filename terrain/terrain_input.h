@@ -28,7 +28,9 @@ struct Input {
   std::int64_t start = -1;       // the file position where reading began; -1: none
   std::int64_t length = -1;      // the bytes from there to the file's end; -1: not known
   std::int64_t blockIndex = 0;   // the stream index of buffer[0]
-  bool atEnd = false;            // the file has ended, or a Ctrl-Z ended it
+  bool atEnd = false;            // the file has ended, or a Ctrl-Z ended it, or a read failed
+  bool failed = false;           // a read of the file failed: what follows is unknown
+  int error = 0;                 // then the system's errno
   bool carriedReturn = false;    // a CR ended the last block
   const unsigned char* counted = nullptr;  // lines are counted up to here
   std::int64_t line = 1;
@@ -47,7 +49,8 @@ struct InputPlace {
 // block.
 bool startInput(Input& in, std::FILE* file, std::size_t blockSize);
 
-// Reads the next block; false at the end of the file.
+// Reads the next block; false at the end of the file, and where a read
+// fails (then `failed` and `error` say so).
 bool refill(Input& in);
 
 // The number of characters of the stream before `p`.

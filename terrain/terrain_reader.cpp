@@ -305,6 +305,13 @@ ReadResult readValue(std::FILE* file, std::size_t blockSize) {
     leaveFileAfterLookAhead(in);
     return withProblem(ReadProblem::NO_MEMORY);
   }
+  if (in.failed) {
+    // Whatever the notation made of the bytes before, the file did not end there.
+    value = TextValue();
+    ReadResult failed = withProblem(ReadProblem::STREAM_ERROR);
+    failed.streamError = in.error;
+    return failed;
+  }
   result.lookAhead = peek(in);
   if (result.status == READ_OK) {
     result.value = std::move(value);

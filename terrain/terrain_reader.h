@@ -23,6 +23,7 @@ enum class ReadProblem : std::uint8_t {
   NONE,
   NO_FILE,    // the file was not open (a null file)
   NO_MEMORY,  // not enough memory to hold the value: what was built is freed
+  STREAM_ERROR,  // the file could not be read to its end (a failing disk, a broken pipe)
 };
 
 // Where a read failed: the character at which the failure was found (line
@@ -40,7 +41,8 @@ struct ReadResult {
   TextValue value;     // the number 0 unless status is READ_OK
   int lookAhead = -1;  // the character after the value (at a failure, the one found); -1 at the end
   ReadFailure failure; // set unless status is READ_OK
-  ReadProblem problem = ReadProblem::NONE;  // with NO_FILE and NO_MEMORY, status is READ_FAIL
+  ReadProblem problem = ReadProblem::NONE;  // with any but NONE, status is READ_FAIL
+  int streamError = 0;  // with STREAM_ERROR, the system's errno (0 where it gave none)
 };
 
 // The size of the blocks in which the file is read, and the largest accepted.
@@ -50,8 +52,9 @@ constexpr std::size_t LARGEST_READ_BLOCK_SIZE = 64 * 1024 * 1024;
 // Reads one value from the file's current position. On return the file is
 // positioned just past the look-ahead, as if it had been read one character
 // at a time; a file whose position can't be taken (a pipe) is read one
-// character at a time. A null file (one that could not be opened) and a lack
-// of memory are problems of the result, not of the notation.
+// character at a time. A null file (one that could not be opened), a lack
+// of memory and a read that fails are problems of the result, not of the
+// notation: a failing read is never taken for the end of the file.
 ReadResult readValue(std::FILE* file);
 // The same with blocks of `blockSize` characters, taken as 1 to
 // LARGEST_READ_BLOCK_SIZE.

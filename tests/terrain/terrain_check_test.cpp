@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,21 @@ TEST(TerrainCheck, RefusesWhatTheRendererCannotDrawAndAcceptsTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60) + " at grid step " + std::to_string(c.gridStep));
     EXPECT_EQ(checkTerrain(read(c.text), c.gridStep), c.message);
+  }
+}
+
+// A file that could not be read to its end is refused with the system's
+// reason, for every build; the record is not looked at.
+TEST(TerrainCheck, RefusesAFileThatCouldNotBeReadWithTheReason) {
+  for (const int error : {EIO, 0}) {
+    ReadResult read;
+    read.status = READ_FAIL;
+    read.problem = ReadProblem::STREAM_ERROR;
+    read.streamError = error;
+    const std::string reason = error != 0 ? std::strerror(error) : "a read error";
+    const TerrainVerdict verdict = judgeTerrain(read, 1);
+    EXPECT_EQ(verdict.status, TerrainStatus::REFUSED);
+    EXPECT_EQ(verdict.message, "The terrain file myterrain.txt could not be read to its end: " + reason + ".");
   }
 }
 

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -387,6 +390,69 @@ TEST(ReaderProblem, NoFileIsReturned) {
   EXPECT_EQ(read.problem, ReadProblem::NO_FILE);
   EXPECT_EQ(read.status, READ_FAIL);
   EXPECT_TRUE(read.value.isNumber());
+}
+
+#if defined(__GLIBC__)
+
+// A stream that gives `text` and then fails with EIO, as a failing disk
+// does; positionable or, like a broken pipe, not.
+struct FailingStream {
+  std::string text;
+  std::size_t given = 0;
+};
+
+ssize_t readFailing(void* cookie, char* into, std::size_t count) {
+  auto& stream = *static_cast<FailingStream*>(cookie);
+  if (stream.given == stream.text.size()) {
+    errno = EIO;
+    return -1;
+  }
+  const std::size_t n = std::min(count, stream.text.size() - stream.given);
+  std::memcpy(into, stream.text.data() + stream.given, n);
+  stream.given += n;
+  return static_cast<ssize_t>(n);
+}
+
+int seekFailing(void* cookie, off64_t* offset, int whence) {
+  auto& stream = *static_cast<FailingStream*>(cookie);
+  const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(stream.given)
+                                                                   : static_cast<off64_t>(stream.text.size());
+  if (base + *offset < 0) return -1;
+  stream.given = std::min(static_cast<std::size_t>(base + *offset), stream.text.size());
+  *offset = base + *offset;
+  return 0;
+}
+
+#endif
+
+// A read that fails mid-file is the result's problem, with the system's
+// errno, whatever the notation would have made of the bytes before it:
+// never the end of the file.
+TEST(ReaderProblem, AFailingReadIsReturned) {
+#if defined(__GLIBC__)
+  for (const char* text : {"", "12", "{1, 2,", "{1, 2", "\"ab"}) {
+    for (const bool positionable : {true, false}) {
+      for (std::size_t blockSize : {std::size_t{1}, std::size_t{3}, READ_BLOCK_SIZE}) {
+        SCOPED_TRACE(std::string(text) + (positionable ? ", positionable" : ", a pipe") + ", blocks of " +
+                     std::to_string(blockSize));
+        FailingStream stream{text};
+        cookie_io_functions_t functions{};
+        functions.read = readFailing;
+        if (positionable) functions.seek = seekFailing;
+        std::FILE* file = fopencookie(&stream, "r", functions);
+        ASSERT_NE(file, nullptr);
+        const ReadResult read = readValue(file, blockSize);
+        std::fclose(file);
+        EXPECT_EQ(read.problem, ReadProblem::STREAM_ERROR);
+        EXPECT_EQ(read.streamError, EIO);
+        EXPECT_EQ(read.status, READ_FAIL);
+        EXPECT_TRUE(read.value.isNumber());
+      }
+    }
+  }
+#else
+  GTEST_SKIP() << "no stream of the program's own that fails on this system";
+#endif
 }
 
 }  // namespace
