@@ -89,6 +89,18 @@ std::string summary(const ReadResult& read) {
   return text;
 }
 
+// Whether the file's first byte after a UTF-8 byte-order mark and blanks is
+// "{": a file in the notation, never a raster, whatever is wrong with it.
+bool beginsInTheNotation(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  int c = std::fgetc(file);
+  if (c == 0xEF && std::fgetc(file) == 0xBB && std::fgetc(file) == 0xBF) c = std::fgetc(file);
+  while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = std::fgetc(file);
+  std::fclose(file);
+  return c == '{';
+}
+
 void printLine(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
@@ -112,26 +124,37 @@ int checkCommand(int count, char** arguments) {
   // As the viewer opens myterrain.txt: the reader applies text mode's rules.
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return reportBadInput(path, "cannot be opened: " + std::string(std::strerror(errno)));
-  const ReadResult read = readValue(file);
+  ReadResult read = readValue(file);
   std::fclose(file);
   if (read.problem == ReadProblem::NO_MEMORY) return reportBadInput(path, NO_MEMORY_MESSAGE);
+  if (read.problem == ReadProblem::STREAM_ERROR) {
+    const char* reason = read.streamError != 0 ? std::strerror(read.streamError) : "a read error";
+    return reportBadInput(path, "cannot be read to its end: " + std::string(reason));
+  }
 
+  // All that is said of the read is taken from it before a raster is looked
+  // for: GDAL's module and the read value are never held at once.
   const bool shaped = checkTerrain(read, SHAPE_ONLY).empty();
-  const char* const raster = "this is a raster: use `haldrun-terrain convert`";
-  printLine(path + ": " + (shaped ? summary(read) : moduleSaysRaster(path.c_str()) ? raster
-                                                                                   : "no terrain record of the viewer's shape"));
+  const std::string described = shaped ? summary(read) : "";
   bool allDraw = true;
+  std::string lines;
   for (const Build& build : BUILDS) {
     const std::string refusal = checkTerrain(read, build.gridStep);
-    std::string line = "build ";
-    line += buildName(build);
-    line += " (grid step " + std::to_string(build.gridStep) + "): ";
-    line += refusal.empty() ? "draws it" : "refuses it with the error box: " + refusal;
-    printLine(line);
+    lines += "build ";
+    lines += buildName(build);
+    lines += " (grid step " + std::to_string(build.gridStep) + "): ";
+    lines += refusal.empty() ? "draws it" : "refuses it with the error box: " + refusal;
+    lines += '\n';
     allDraw = allDraw && refusal.empty();
   }
   const double columns = shaped ? read.value.element(1).number() : 0;
   const double rows = shaped ? read.value.element(2).number() : 0;
+  read.value = TextValue();
+  const bool raster = !shaped && !beginsInTheNotation(path) && moduleSaysRaster(path.c_str());
+  printLine(path + ": " + (shaped   ? described
+                           : raster ? "this is a raster: use `haldrun-terrain convert`"
+                                    : "no terrain record of the viewer's shape"));
+  std::fwrite(lines.data(), 1, lines.size(), stdout);
   if (columns != rows) {
     reportNote("warning: " + path + ": the grid is not square (" + numberText(columns) + " columns, " +
                numberText(rows) + " rows); the viewer steps through the heights by the row count, so it draws this "

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "terrain_check.h"
@@ -131,6 +133,55 @@ TEST(Check, ARasterIsNamedAsOneForConvert) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "myterrain.txt: this is a raster: use `haldrun-terrain convert`");
   EXPECT_NE(run.out.find("build C (grid step 1): refuses it with the error box: "), std::string::npos) << run.out;
+}
+
+// Whether a check of `name` in the folder loads the GDAL module, as the
+// dynamic loader reports the files it loads (LD_DEBUG, into the folder).
+bool checkLoadsGdal(const ScratchFolder& folder, const std::string& name) {
+  const std::string log = (folder / "loader").string();
+  setenv("LD_DEBUG", "files", 1);
+  setenv("LD_DEBUG_OUTPUT", log.c_str(), 1);
+  runTool({"check", name}, folder.path());
+  unsetenv("LD_DEBUG");
+  unsetenv("LD_DEBUG_OUTPUT");
+  std::string loaded;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    if (entry.path().filename().string().rfind("loader", 0) == 0) loaded += tool_test::textOf(entry.path());
+  }
+  EXPECT_NE(loaded.find("file="), std::string::npos) << "the loader wrote no log";
+  return loaded.find("haldrun-terrain-gdal") != std::string::npos;
+}
+
+// A file that begins with "{" (after a byte-order mark and blanks) is in the
+// notation, however broken: check looks for no raster in it, and never
+// loads GDAL for it. Anything else may be a raster.
+TEST(Check, AFileInTheNotationLoadsNoGdal) {
+  struct Probe {
+    const char* text;
+    bool loads;
+  };
+  const Probe probes[] = {
+      {"{2, 2, 0, 0, 0, {1, 2, 3, 4, 5}", false},
+      {"\xEF\xBB\xBF \r\n\t{1,", false},
+      {"x{", true},
+      {" 12", true},
+  };
+  for (const Probe& probe : probes) {
+    SCOPED_TRACE(probe.text);
+    ScratchFolder folder;
+    writeText(folder / "t.txt", probe.text);
+    EXPECT_EQ(checkLoadsGdal(folder, "t.txt"), probe.loads);
+  }
+}
+
+// A file that can't be read to its end is no terrain cut short: check names
+// the system's reason (reading /proc/self/mem from its start fails with EIO).
+TEST(Check, AFailingReadIsABadInput) {
+  ScratchFolder folder;
+  const tool_test::ToolRun run = runTool({"check", "/proc/self/mem"}, folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "haldrun-terrain: /proc/self/mem: cannot be read to its end: Input/output error\n");
 }
 
 TEST(Check, AMissingFileIsABadInput) {
