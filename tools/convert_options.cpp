@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "option_table.h"
+#include "safe_output.h"
 #include "terrain_heights.h"
 
 namespace {
@@ -41,9 +42,14 @@ std::string readBounds(ConvertOptions& options, const OptionValues& values) {
 
 // Every option of convert, in the order the help lists them.
 const Option<ConvertOptions> OPTIONS[] = {
-    {{"-o", "OUTPUT", "the terrain file to write (myterrain.txt); it is\nreplaced only by a complete file, and never is the\ninput"},
+    {{"-o", "OUTPUT", "the terrain file to write (myterrain.txt); never the\ninput"},
      [](ConvertOptions& o, const OptionValues& v) {
        o.output = v[0];
+       return std::string();
+     }},
+    {{"--overwrite", "", "replace OUTPUT even when it is not a terrain file"},
+     [](ConvertOptions& o, const OptionValues&) {
+       o.overwrite = true;
        return std::string();
      }},
     {{"--size", "N", "grid points a side (256); N - 1 must be a multiple\nof 15, from 16 to 4096; another N is rounded to the\nnearest"},
@@ -126,7 +132,7 @@ constexpr CommandText COMMAND{
     "whole: N x N heights, row 1 north (the raster's top row), column 1 west.\n"
     "No-data cells are filled from their neighbours before resampling. Notes on\n"
     "standard error say what was left out, added, stretched or assumed.\n"
-    "\n",
+    "\n" OUTPUT_RULE_HELP "\n",
     "INPUT"};
 
 int usageError(const std::string& problem) { return commandUsageError(COMMAND, problem); }

@@ -20,6 +20,7 @@ struct ConvertOptions {
   bool exaggerationGiven = false;
   bool boundsGiven = false;
   bool lonLatGiven = false;
+  bool overwrite = false;  // an OUTPUT that is not a terrain file is replaced too
   bool quiet = false;
 };
 

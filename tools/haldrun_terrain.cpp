@@ -3,7 +3,7 @@
 //
 //   haldrun-terrain convert INPUT [-o OUTPUT] [options]
 //   haldrun-terrain check [FILE]
-//   haldrun-terrain sample [-o OUTPUT]
+//   haldrun-terrain sample [-o OUTPUT] [--overwrite]
 #include <gdal_version.h>
 
 #include <cstdio>
@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: haldrun-terrain convert INPUT [-o OUTPUT] [options]\n"
     "       haldrun-terrain check [FILE]\n"
-    "       haldrun-terrain sample [-o OUTPUT]\n"
+    "       haldrun-terrain sample [-o OUTPUT] [--overwrite]\n"
     "       haldrun-terrain --help | --version\n";
 
 constexpr std::string_view HELP =

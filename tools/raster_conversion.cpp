@@ -42,7 +42,7 @@ int convertRaster(const ConvertOptions& options) {
     return reportBadInput(options.output, "is " + what + "; convert never writes over its input");
   }
   PendingOutput output;
-  if (std::string problem = beginOutput(options.output, output); !problem.empty()) {
+  if (std::string problem = beginOutput(options.output, options.overwrite, output); !problem.empty()) {
     return reportBadInput(options.output, problem);
   }
 

@@ -1,60 +1,59 @@
-// The temporary file beside the output, its commit by renaming, and its
-// removal on failure.
+// The rule of the tool's output: what an existing output may be replaced by,
+// written through or refused, and the messages that say why. Free of the
+// system: its side is the record of output_files.h.
 #include "safe_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
-#include <chrono>
 #include <cstring>
-#include <system_error>
+#include <filesystem>
+
+#include "output_files.h"
 
 namespace {
 
-// The temporary file being written, for the signal handler: a Ctrl-C in a
-// long conversion removes it too. One output at a time is pending.
-char pendingTemporary[4096];
+// What an existing regular file holds, as far as the rule needs to know.
+enum class Content { NOTATION, OTHER, UNREADABLE };
 
-extern "C" void removePendingAndEnd(int number) {
-  if (pendingTemporary[0] != 0) unlink(pendingTemporary);
-  std::signal(number, SIG_DFL);
-  std::raise(number);
-}
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Interrupts held back while the temporary file is made and named for the
-// handler: one comes before the file exists or finds it named.
-class HeldInterrupts {
- public:
-  HeldInterrupts() {
-    sigset_t interrupts;
-    sigemptyset(&interrupts);
-    for (int number : INTERRUPTS) sigaddset(&interrupts, number);
-    sigprocmask(SIG_BLOCK, &interrupts, &before_);
+// Whether the file is empty or "{" is its first character after a UTF-8
+// byte-order mark and blanks: a terrain, or what is left of one.
+Content contentOf(const std::string& path, int& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = errno;
+    return Content::UNREADABLE;
   }
-  ~HeldInterrupts() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-
- private:
-  sigset_t before_;
-};
-
-void watchForInterrupts() {
-  for (int number : INTERRUPTS) std::signal(number, removePendingAndEnd);
+  Content content = Content::NOTATION;
+  unsigned char block[4096];
+  bool decided = false;
+  for (bool first = true; !decided; first = false) {
+    const std::size_t count = std::fread(block, 1, sizeof block, file);
+    if (count == 0) {
+      if (std::ferror(file) != 0) {
+        error = errno != 0 ? errno : EIO;
+        content = Content::UNREADABLE;
+      }
+      break;
+    }
+    const bool mark = first && count >= 3 && block[0] == 0xEF && block[1] == 0xBB && block[2] == 0xBF;
+    for (std::size_t k = mark ? 3 : 0; k < count && !decided; ++k) {
+      if (isBlank(block[k])) continue;
+      content = block[k] == '{' ? Content::NOTATION : Content::OTHER;
+      decided = true;
+    }
+  }
+  std::fclose(file);
+  return content;
 }
-
-void stopWatching() { pendingTemporary[0] = 0; }
 
 // The folder that holds `path`, as a user would name it.
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+std::string folderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? "." : folder.string();
 }
 
-std::string cannotWrite(const std::filesystem::path& folder, int error) {
-  return "cannot write in the folder " + folder.string() + ": " + std::strerror(error);
-}
+constexpr const char* OVERWRITE_SAYS = "; --overwrite replaces it";
 
 }  // namespace
 
@@ -62,81 +61,69 @@ std::string cannotBeWritten(int error) { return "cannot be written: " + std::str
 
 PendingOutput::~PendingOutput() { abandonOutput(*this); }
 
-std::string beginOutput(const std::string& path, PendingOutput& output) {
-  output.path = path;
-  std::error_code error;
-  if (std::filesystem::is_directory(output.path, error)) return "is a folder, not a file";
-  const std::filesystem::path folder = folderOf(output.path);
-  watchForInterrupts();
-  // A name of this process's own: the process id, the time and a counter,
-  // created exclusively so that no other file is ever opened.
-  const auto stamp = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".";
-    name.append(output.path.filename().string());
-    for (const unsigned long long part : {static_cast<unsigned long long>(getpid()), stamp % 1000000007u,
-                                          static_cast<unsigned long long>(attempt)}) {
-      name.append(".").append(std::to_string(part));
+std::string beginOutput(const std::string& path, bool overwrite, PendingOutput& output) {
+  const FoundOutput found = outputFiles.find(path);
+  if (found.error != 0) return cannotBeWritten(found.error);
+  output.target = found.target;
+  switch (found.kind) {
+    case OutputKind::FOLDER:
+      return "is a folder, not a file";
+    case OutputKind::STREAM:
+      if (const int error = outputFiles.openThrough(found.target, output.file); error != 0) {
+        return cannotBeWritten(error);
+      }
+      return "";
+    case OutputKind::REGULAR: {
+      int error = 0;
+      const Content content = contentOf(found.target, error);
+      if (content == Content::OTHER && !overwrite) return std::string("exists and is not a terrain file") + OVERWRITE_SAYS;
+      if (content == Content::UNREADABLE && !overwrite) {
+        return "exists and cannot be read (" + std::string(std::strerror(error)) +
+               "), so it may not be a terrain file" + OVERWRITE_SAYS;
+      }
+      break;
     }
-    name.append(".tmp");
-    const std::filesystem::path temporary = folder / name;
-    const std::string temporaryName = temporary.string();
-    if (temporaryName.size() >= sizeof pendingTemporary) return cannotWrite(folder, ENAMETOOLONG);
-    int descriptor = -1;
-    {
-      HeldInterrupts held;
-      descriptor = open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-      if (descriptor >= 0) std::memcpy(pendingTemporary, temporaryName.c_str(), temporaryName.size() + 1);
-    }
-    if (descriptor < 0) {
-      if (errno == EEXIST) continue;
-      return cannotWrite(folder, errno);
-    }
-    output.temporary = temporary;
-    output.file = fdopen(descriptor, "wb");
-    if (output.file == nullptr) {
-      const int reason = errno;
-      close(descriptor);
-      abandonOutput(output);
-      return cannotWrite(folder, reason);
-    }
-    return "";
+    case OutputKind::OTHER:
+      if (!overwrite) return std::string("exists and is not a terrain file") + OVERWRITE_SAYS;
+      break;
+    case OutputKind::MISSING:
+      break;
   }
-  return cannotWrite(folder, EEXIST);
+  const bool replacing = found.kind == OutputKind::REGULAR;
+  if (const int error = outputFiles.createTemporary(found.target, replacing, output.temporary, output.file);
+      error != 0) {
+    return "cannot write in the folder " + folderOf(found.target) + ": " + std::strerror(error);
+  }
+  return "";
 }
 
 std::string commitOutput(PendingOutput& output) {
   std::FILE* file = output.file;
   output.file = nullptr;
+  errno = 0;
   const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  const int closeError = errno;
-  if (!written || !closed) {
+  const int writeError = errno != 0 ? errno : EIO;
+  const int closeError = outputFiles.close(file);
+  if (!written || closeError != 0) {
     abandonOutput(output);
     return cannotBeWritten(written ? closeError : writeError);
   }
-  std::error_code error;
-  std::filesystem::rename(output.temporary, output.path, error);
-  if (error) {
+  if (output.temporary.empty()) return "";
+  if (const int error = outputFiles.replace(output.temporary, output.target); error != 0) {
     abandonOutput(output);
-    return "cannot be replaced: " + error.message();
+    return "cannot be replaced: " + std::string(std::strerror(error));
   }
-  stopWatching();
   output.temporary.clear();
   return "";
 }
 
 void abandonOutput(PendingOutput& output) {
   if (output.file != nullptr) {
-    std::fclose(output.file);
+    outputFiles.close(output.file);
     output.file = nullptr;
   }
   if (!output.temporary.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(output.temporary, ignored);
+    outputFiles.remove(output.temporary);
     output.temporary.clear();
   }
-  stopWatching();
 }

@@ -14,22 +14,27 @@
 namespace {
 
 constexpr CommandText COMMAND{
-    "usage: haldrun-terrain sample [-o OUTPUT]\n",
+    "usage: haldrun-terrain sample [-o OUTPUT] [--overwrite]\n",
     "\n"
     "Writes the built-in sample landscape, a 256 x 256 terrain of hills and a\n"
-    "river valley with heights from 0 to 60, to OUTPUT (myterrain.txt); an\n"
-    "existing file is replaced only by a complete one.\n"
-    "\n",
+    "river valley with heights from 0 to 60, to OUTPUT (myterrain.txt).\n"
+    "\n" OUTPUT_RULE_HELP "\n",
     ""};
 
 struct SampleOptions {
   std::string output = TERRAIN_FILE_NAME;
+  bool overwrite = false;  // an OUTPUT that is not a terrain file is replaced too
 };
 
 const Option<SampleOptions> OPTIONS[] = {
     {{"-o", "OUTPUT", "the terrain file to write (myterrain.txt)"},
      [](SampleOptions& o, const OptionValues& v) {
        o.output = v[0];
+       return std::string();
+     }},
+    {{"--overwrite", "", "replace OUTPUT even when it is not a terrain file"},
+     [](SampleOptions& o, const OptionValues&) {
+       o.overwrite = true;
        return std::string();
      }},
 };
@@ -47,7 +52,7 @@ int sampleCommand(int count, char** arguments) {
   }
   const std::string& path = options.output;
   PendingOutput output;
-  if (std::string problem = beginOutput(path, output); !problem.empty()) return reportBadInput(path, problem);
+  if (std::string problem = beginOutput(path, options.overwrite, output); !problem.empty()) return reportBadInput(path, problem);
   if (!sample_landscape::writeTerrain(output.file, SAMPLE_SIZE)) return reportBadInput(path, cannotBeWritten(errno));
   if (std::string problem = commitOutput(output); !problem.empty()) return reportBadInput(path, problem);
   return 0;

@@ -144,21 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
                       OverTheInput{"Prj", "grid.asc", "grid.prj", "grid.prj: is grid.prj, a file of the input grid.asc"}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
 
-// A folder that can't be written: one of another user's without root's
-// power to write anywhere, and for root too a "folder" that is a file.
+// A folder that can't be written: a read-only one, for a user without
+// root's power to write anywhere (as root the tool runs as another user),
+// and a "folder" that is a file.
 TEST(BadInputs, AnUnwritableOutputFolderIsNamed) {
   ScratchFolder folder;
   writeInputs(folder);
   const tool_test::ToolRun underAFile = runTool({"convert", "dem.tif", "-o", "dem.tif/out.txt"}, folder.path());
   EXPECT_EQ(underAFile.status, 1);
   EXPECT_EQ(underAFile.err, "haldrun-terrain: dem.tif/out.txt: cannot write in the folder dem.tif: Not a directory\n");
-  if (geteuid() == 0) return;  // root writes in every folder
   std::filesystem::create_directory(folder / "locked");
-  std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const tool_test::ToolRun run = runTool({"convert", "dem.tif", "-o", "locked/out.txt"}, folder.path());
+  std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                      std::filesystem::perms::others_read |
+                                                      std::filesystem::perms::others_exec);
+  const std::optional<tool_test::ToolRun> run =
+      tool_test::runToolWithoutRoot({"convert", "dem.tif", "-o", "locked/out.txt"}, folder.path());
   std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "haldrun-terrain: locked/out.txt: cannot write in the folder locked: Permission denied\n");
+  if (!run) GTEST_SKIP() << "the tool can't be run as another user than root here (no setpriv)";
+  EXPECT_EQ(run->status, 1);
+  EXPECT_EQ(run->err, "haldrun-terrain: locked/out.txt: cannot write in the folder locked: Permission denied\n");
   EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
 }
 
@@ -240,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"CheckTwoFiles", {"check", "a.txt", "b.txt"}, "more than one FILE",
                    "usage: haldrun-terrain check [FILE]\n"},
         UsageError{"SampleUnknown", {"sample", "out.txt"}, "unknown argument out.txt",
-                   "usage: haldrun-terrain sample [-o OUTPUT]\n"}),
+                   "usage: haldrun-terrain sample [-o OUTPUT] [--overwrite]\n"}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
 
 struct Help {
@@ -266,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Help{"Tool", {"--help"}, TOOL_USAGE},
                       Help{"Convert", {"convert", "--help"}, CONVERT_USAGE},
                       Help{"Check", {"check", "--help"}, "usage: haldrun-terrain check [FILE]\n"},
-                      Help{"Sample", {"sample", "--help"}, "usage: haldrun-terrain sample [-o OUTPUT]\n"},
+                      Help{"Sample", {"sample", "--help"}, "usage: haldrun-terrain sample [-o OUTPUT] [--overwrite]\n"},
                       Help{"Version", {"--version"}, "haldrun-terrain " HALDRUN_VERSION " (GDAL " GDAL_RELEASE_NAME ")\n"}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
 

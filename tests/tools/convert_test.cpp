@@ -261,7 +261,7 @@ TEST(Convert, InterruptedItLeavesNoTemporaryFileAndTheOldOutput) {
   ScratchFolder folder;
   tool_test::writeRaster(rasterOf(31, 31, [](int r, int c) { return ramp(r, c); }), "GTiff", folder / "ramp.tif");
   std::FILE* old = std::fopen((folder / "out.txt").c_str(), "w");
-  std::fputs("old", old);
+  std::fputs("{old}", old);
   std::fclose(old);
   const int tool = tool_test::startTool({"convert", "ramp.tif", "--size", "4096", "-o", "out.txt"}, folder.path());
   ASSERT_GT(tool, 0);
@@ -273,7 +273,7 @@ TEST(Convert, InterruptedItLeavesNoTemporaryFileAndTheOldOutput) {
   ASSERT_EQ(waitpid(tool, &status, 0), tool);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
   EXPECT_EQ(folder.names(), (std::set<std::string>{"out.txt", "ramp.tif"}));
-  EXPECT_EQ(tool_test::textOf(folder / "out.txt"), "old");
+  EXPECT_EQ(tool_test::textOf(folder / "out.txt"), "{old}");
 }
 
 TEST(Convert, ReplacesAnExistingOutputOnlyWhenItSucceeds) {
@@ -281,11 +281,11 @@ TEST(Convert, ReplacesAnExistingOutputOnlyWhenItSucceeds) {
   tool_test::writeRaster(rasterOf(16, 16, [](int r, int c) { return ramp(r, c); }), "GTiff", folder / "ramp.tif");
   {
     std::FILE* old = std::fopen((folder / "out.txt").c_str(), "w");
-    std::fputs("old", old);
+    std::fputs("{old}", old);
     std::fclose(old);
   }
   EXPECT_EQ(runTool({"convert", "ramp.tif", "-o", "out.txt", "--band", "2"}, folder.path()).status, 1);
-  EXPECT_EQ(tool_test::textOf(folder / "out.txt"), "old");
+  EXPECT_EQ(tool_test::textOf(folder / "out.txt"), "{old}");
   EXPECT_EQ(runTool({"convert", "ramp.tif", "-o", "out.txt", "--size", "16"}, folder.path()).status, 0);
   EXPECT_EQ(readBack(folder / "out.txt").columns, 16);
   EXPECT_EQ(folder.names(), (std::set<std::string>{"out.txt", "ramp.tif"}));

@@ -87,6 +87,16 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem
   return runProgram(HALDRUN_TERRAIN_TOOL, arguments, folder, errorOnTerminal);
 }
 
+std::optional<ToolRun> runToolWithoutRoot(const std::vector<std::string>& arguments,
+                                          const std::filesystem::path& folder) {
+  if (geteuid() != 0) return runTool(arguments, folder);
+  const std::filesystem::path setpriv = "/usr/bin/setpriv";
+  if (!std::filesystem::exists(setpriv)) return std::nullopt;
+  std::vector<std::string> words{"--reuid=65534", "--regid=65534", "--clear-groups", HALDRUN_TERRAIN_TOOL};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return runProgram(setpriv, words, folder);
+}
+
 ToolRun runToolCopy(const std::filesystem::path& copy, const std::vector<std::string>& arguments,
                     const std::filesystem::path& folder) {
   std::filesystem::copy_file(HALDRUN_TERRAIN_TOOL, copy);

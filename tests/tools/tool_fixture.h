@@ -38,6 +38,12 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem
 ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder, bool errorOnTerminal = false);
 
+// Runs haldrun-terrain as runTool does, but never as root, so that the
+// files' permissions hold for it: as root, as the user nobody (setpriv).
+// Nothing when that can't be done here.
+std::optional<ToolRun> runToolWithoutRoot(const std::vector<std::string>& arguments,
+                                          const std::filesystem::path& folder);
+
 // Copies haldrun-terrain alone to `copy` and runs the copy with `arguments`
 // in `folder`: the program without what the build puts beside it.
 ToolRun runToolCopy(const std::filesystem::path& copy, const std::vector<std::string>& arguments,

@@ -1,0 +1,185 @@
+// The tool's output on a POSIX system: stat and lstat for what a path names,
+// readlink to follow its links, a temporary file made exclusively beside the
+// output and removed on Ctrl-C, fchown and fchmod for the mode kept, rename
+// for the replacement, open for writing through a device or a FIFO.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstring>
+
+#include "output_files.h"
+
+namespace {
+
+// Links followed in a row before the path counts as a loop, as the system's
+// own limit for a path.
+constexpr int MOST_LINKS = 40;
+
+// The temporary file being written, for the signal handler: a Ctrl-C in a
+// long conversion removes it too. One output at a time is pending.
+char pendingTemporary[4096];
+
+extern "C" void removePendingAndEnd(int number) {
+  if (pendingTemporary[0] != 0) unlink(pendingTemporary);
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Interrupts held back while the temporary file is made and named for the
+// handler: one comes before the file exists or finds it named.
+class HeldInterrupts {
+ public:
+  HeldInterrupts() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (int number : INTERRUPTS) sigaddset(&interrupts, number);
+    sigprocmask(SIG_BLOCK, &interrupts, &before_);
+  }
+  ~HeldInterrupts() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_;
+};
+
+void watchForInterrupts() {
+  for (int number : INTERRUPTS) std::signal(number, removePendingAndEnd);
+}
+
+void stopWatching() { pendingTemporary[0] = 0; }
+
+// The folder part of `path` with its '/', "" for a bare name.
+std::string folderPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The path with the symbolic links of its last part followed, as far as they
+// lead (to a file, or to a name that nothing has yet); "" after a loop.
+std::string followLinks(const std::string& path) {
+  std::string target = path;
+  for (int links = 0;; ++links) {
+    struct stat status;
+    if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
+    if (links == MOST_LINKS) return "";
+    char text[PATH_MAX];
+    const ssize_t length = readlink(target.c_str(), text, sizeof text);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return target;
+    const std::string next(text, static_cast<std::size_t>(length));
+    target = next[0] == '/' ? next : folderPart(target) + next;
+  }
+}
+
+FoundOutput findOutput(const std::string& path) {
+  FoundOutput found;
+  found.target = followLinks(path);
+  if (found.target.empty()) {
+    found.error = ELOOP;
+    return found;
+  }
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) {
+    // Nothing there, or a link to a name that nothing has: the file is made there.
+    if (errno == ELOOP) found.error = ELOOP;
+    return found;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    found.kind = OutputKind::FOLDER;
+  } else if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    found.kind = OutputKind::STREAM;
+  } else {
+    // A file that the links name can be replaced; one that they don't (an
+    // open file without a name, such as a deleted one behind /dev/stdout) is
+    // written through.
+    struct stat named;
+    const bool hasName = lstat(found.target.c_str(), &named) == 0 && named.st_dev == status.st_dev &&
+                         named.st_ino == status.st_ino;
+    found.kind = !hasName ? OutputKind::STREAM : S_ISREG(status.st_mode) ? OutputKind::REGULAR : OutputKind::OTHER;
+  }
+  if (found.kind == OutputKind::FOLDER || found.kind == OutputKind::STREAM) found.target = path;
+  return found;
+}
+
+void removeFile(const std::string& temporary) {
+  unlink(temporary.c_str());
+  stopWatching();
+}
+
+int createTemporary(const std::string& target, bool likeTarget, std::string& temporary, std::FILE*& file) {
+  file = nullptr;
+  struct stat replaced;
+  if (likeTarget && stat(target.c_str(), &replaced) != 0) return errno;
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = folderPart(target);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  watchForInterrupts();
+  // A name of this process's own: the process id, the time and a counter,
+  // created exclusively so that no other file is ever opened.
+  const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + "." + name;
+    for (const unsigned long long part : {static_cast<unsigned long long>(getpid()), stamp % 1000000007u,
+                                          static_cast<unsigned long long>(attempt)}) {
+      candidate.append(".").append(std::to_string(part));
+    }
+    candidate.append(".tmp");
+    if (candidate.size() >= sizeof pendingTemporary) return ENAMETOOLONG;
+    int descriptor = -1;
+    {
+      HeldInterrupts held;
+      descriptor = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (descriptor >= 0) std::memcpy(pendingTemporary, candidate.c_str(), candidate.size() + 1);
+    }
+    if (descriptor < 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    // The owner first: a change of owner clears the set-id bits of the mode.
+    // An owner that is not the process's to set stays its own.
+    if (likeTarget && fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0) errno = 0;
+    if (!(likeTarget && fchmod(descriptor, replaced.st_mode & 07777) != 0)) file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+      const int reason = errno;
+      close(descriptor);
+      removeFile(candidate);
+      return reason;
+    }
+    temporary = candidate;
+    return 0;
+  }
+  return EEXIST;
+}
+
+int openThrough(const std::string& path, std::FILE*& file) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    const int reason = errno;
+    close(descriptor);
+    return reason;
+  }
+  return 0;
+}
+
+int closeFile(std::FILE* file) { return std::fclose(file) == 0 ? 0 : errno != 0 ? errno : EIO; }
+
+int replaceFile(const std::string& temporary, const std::string& target) {
+  if (rename(temporary.c_str(), target.c_str()) != 0) return errno;
+  stopWatching();
+  return 0;
+}
+
+}  // namespace
+
+OutputFiles systemOutputFiles() {
+  return OutputFiles{findOutput, createTemporary, openThrough, closeFile, replaceFile, removeFile};
+}
+
+OutputFiles outputFiles = systemOutputFiles();
