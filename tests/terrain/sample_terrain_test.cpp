@@ -6,24 +6,29 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <string>
 
+#include "open_list.h"
 #include "sample_landscape.h"
 #include "terrain_check.h"
-#include "text_file.h"
+#include "scratch_folder.h"
 
 namespace {
 
 TEST(SampleTerrain, IsA256By256TerrainThatEveryBuildDraws) {
-  const std::filesystem::path path = reader_test::uniqueTemporaryPath("haldrun-sample") += ".txt";
-  std::FILE* out = std::fopen(path.string().c_str(), "w");
+  const test_support::ScratchFolder folder("haldrun-sample");
+  const std::string path = (folder / "myterrain.txt").string();
+  std::FILE* out = std::fopen(path.c_str(), "w");
   ASSERT_NE(out, nullptr);
   ASSERT_TRUE(sample_landscape::writeTerrain(out, 256));
   std::fclose(out);
-  std::FILE* in = std::fopen(path.string().c_str(), "r");
+  std::FILE* in = std::fopen(path.c_str(), "r");
+  listStorage = StorageMeter{};
   const ReadResult read = readValue(in);
   std::fclose(in);
-  std::filesystem::remove(path);
+  // The heights move once, past the small lists' doubling, to what the rest
+  // of the file holds and a sixteenth more: never doubled at their size.
+  EXPECT_LE(listStorage.peak, 8 * (4096 + 65536 + 65536 / 16) + 1024);
 
   ASSERT_EQ(read.status, READ_OK);
   EXPECT_EQ(read.lookAhead, '\n');

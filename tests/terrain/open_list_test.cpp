@@ -1,0 +1,34 @@
+// The list builder's room and its meter: what a closed list keeps, and a
+// growth counted as the old array and the new one together.
+#include "open_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terrain_reader.h"
+#include "text_file.h"
+
+namespace {
+
+TEST(OpenList, AClosedListKeepsItsElementsAlone) {
+  listStorage = StorageMeter{};
+  OpenList list;
+  for (double number : {1.0, 2.0, 3.0}) ASSERT_TRUE(list.append(number));
+  EXPECT_EQ(listStorage.bytes, 32);  // room for four, by doubling
+  const TextValue closed = list.close();
+  EXPECT_EQ(closed.size(), 3u);
+  EXPECT_EQ(listStorage.bytes, 24);
+}
+
+// A string that ends just past a growth: its codes, 8 bytes each, grew from
+// 2^k to 2^(k+1), the old array and the new one held at once.
+TEST(OpenList, AGrowthCountsTheOldArrayAndTheNewTogether) {
+  constexpr std::int64_t codes = std::int64_t{1} << 16;
+  reader_test::TextFile file("\"" + std::string(codes + 1, 'a'));
+  listStorage = StorageMeter{};
+  EXPECT_EQ(readValue(file.get()).status, READ_FAIL);
+  EXPECT_EQ(listStorage.peak, 8 * codes + 16 * codes);
+}
+
+}  // namespace
