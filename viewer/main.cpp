@@ -17,5 +17,5 @@ constexpr Build THIS_BUILD = BUILDS[buildIndex(HALDRUN_BUILD_LETTER)];
 
 // A window program: the command line and the show state are not used.
 extern "C" int HALDRUN_API WinMain(void*, void*, char*, int) {
-  runHaldrun(THIS_BUILD.gridStep, THIS_BUILD.look);
+  runHaldrun(THIS_BUILD);
 }

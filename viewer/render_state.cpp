@@ -7,8 +7,8 @@
 #include "entry_points.h"
 #include "platform_types.h"
 #include "services.h"
-#include "shaded_surface.h"
 #include "shell_state.h"
+#include "terrain_drawer.h"
 
 void initRenderState() {
   call::glClearColor(0.0, 0.0, 0.0, 0.0);
@@ -30,5 +30,5 @@ void initRenderState() {
   call::glViewport(shell.clientRectBlock->right, shell.clientRectBlock->bottom);
   call::glMatrixMode(GL_MODELVIEW);
   setWindowText("ZizodeZezez");
-  if (shadedSurface.wanted) setUpShadedSurface();
+  terrainDrawer.prepare();
 }

@@ -177,7 +177,6 @@ SurfaceColour surfaceColourAt(std::int64_t column, std::int64_t row) {
 }
 
 void prepareShadedSurface() {
-  if (!shadedSurface.wanted) return;
   findHeightRange();
   const Grid grid = drawnGrid();
   if (!drawsAnything(grid)) return;

@@ -29,7 +29,6 @@ constexpr double LIST_BYTES_PER_VERTEX = 24;
 using SurfaceColour = std::array<std::uint8_t, 3>;
 
 struct ShadedSurface {
-  bool wanted = false;  // this build draws the terrain shaded
   // The drawn heights' range, which the colour by height spans.
   double lowest = 0;
   double highest = 0;
@@ -43,8 +42,7 @@ struct ShadedSurface {
 extern ShadedSurface shadedSurface;
 
 // After the terrain has been adopted into the scene: the range of heights
-// and, for immediate mode, the colours of every grid point. Does nothing
-// unless the surface is wanted.
+// and, for immediate mode, the colours of every grid point.
 void prepareShadedSurface();
 
 // With the rendering context current: the surface into one display list,

@@ -14,8 +14,8 @@
 #include "run_loop.h"
 #include "scene.h"
 #include "services.h"
-#include "shaded_surface.h"
 #include "shell_state.h"
+#include "terrain_drawer.h"
 #include "terrain_check.h"
 #include "terrain_reader.h"
 #include "window_procedure.h"
@@ -54,16 +54,15 @@ void adoptTerrain(TextValue&& terrain, SceneState& into) {
   into.heightCount = heights.size();
 }
 
-void runHaldrun(int gridStep, TerrainLook look) {
-  scene = SceneState(gridStep);
-  shadedSurface = ShadedSurface{};
-  shadedSurface.wanted = look == TerrainLook::SHADED;
+void runHaldrun(const Build& build) {
+  scene = SceneState(build.gridStep);
+  terrainDrawer = drawerFor(build.look);
   processSeam.maskFloatingPointExceptions();
   bindEntryPoints(prepareShellDuringBinding);
   initWindowShell();
 
-  loadTerrain(gridStep);
-  prepareShadedSurface();
+  loadTerrain(build.gridStep);
+  terrainDrawer.adopt();
 
   shell.engineFlags = 1;
   shell.displayHook = display;

@@ -7,9 +7,9 @@
 #include "scene.h"
 #include "text_value.h"
 
-// Runs Haldrun with the build's grid step and look and ends the program:
-// exit status 0 after the run loop, 1 after any failure.
-[[noreturn]] void runHaldrun(int gridStep, TerrainLook look = TerrainLook::PLAIN);
+// Runs Haldrun as the build says (its grid step and look) and ends the
+// program: exit status 0 after the run loop, 1 after any failure.
+[[noreturn]] void runHaldrun(const Build& build);
 
 // Moves a checked terrain into the scene state and sets the scene's counts
 // and heights from it.

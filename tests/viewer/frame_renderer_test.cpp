@@ -251,7 +251,7 @@ std::vector<std::string> expectedShadedFrame(double eyeX) {
 
 TEST_F(FrameRenderer, BuildSCallsItsListOnceAFrameBetweenTheCallsOfC) {
   scene = SceneState(1);
-  shadedSurface.wanted = true;
+  terrainDrawer = drawerFor(TerrainLook::SHADED);
   const Terrain terrain = makeTerrain(6, 6, 1);
   useTerrain(terrain, 1);
   prepareShadedSurface();

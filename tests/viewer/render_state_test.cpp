@@ -62,7 +62,7 @@ TEST_F(RenderState, BuildSAddsTheDepthTestAndCompilesItsSurface) {
   scene.rowCount = 3;
   scene.heights = heights.data();
   scene.heightCount = heights.size();
-  shadedSurface.wanted = true;
+  terrainDrawer = drawerFor(TerrainLook::SHADED);
   prepareShadedSurface();
   initRenderState();
   std::vector<std::string> journal = fake::journal();

@@ -47,7 +47,6 @@ void useGrid(const Grid& grid) {
   scene.heights = grid.heights.data();
   scene.heightCount = grid.heights.size();
   shadedSurface = ShadedSurface{};
-  shadedSurface.wanted = true;
 }
 
 struct Colour {

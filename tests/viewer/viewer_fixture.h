@@ -17,6 +17,7 @@
 #include "scene.h"
 #include "shaded_surface.h"
 #include "shell_state.h"
+#include "terrain_drawer.h"
 
 namespace viewer_test {
 
@@ -56,6 +57,7 @@ class ViewerTest : public ::testing::Test {
     fake::installAndBind();
     scene = SceneState(3);  // build A's grid step
     shadedSurface = ShadedSurface{};
+    terrainDrawer = drawerFor(TerrainLook::PLAIN);
     shell.windowHandle = fake::WINDOW;
     shell.deviceContext = fake::DEVICE_CONTEXT;
     shell.paintStructBlock = &paint;

@@ -65,7 +65,7 @@ TEST(WholeProgram, RunsFromStartToExitStatusZero) {
   fake::postMessage(WM_KEYDOWN, VK_LEFT, 0x014B0001, 3);
   fake::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x00010001, 3);
 
-  EXPECT_EQ(fake::runToExit([] { runHaldrun(3); }), 0);
+  EXPECT_EQ(fake::runToExit([] { runHaldrun(BUILDS[buildIndex('a')]); }), 0);
 
   EXPECT_EQ(fake::journal().front(), "maskFloatingPointExceptions()");
   EXPECT_EQ(fake::journalOf("maskFloatingPointExceptions(").size(), 1u);
@@ -119,7 +119,7 @@ TEST(WholeProgram, StartUpOrder) {
     fake::install();
     if (c.missingLibrary != nullptr) fake::dropLibrary(c.missingLibrary);
 
-    EXPECT_EQ(fake::runToExit([] { runHaldrun(3); }), 1);
+    EXPECT_EQ(fake::runToExit([] { runHaldrun(BUILDS[buildIndex('a')]); }), 1);
 
     // The floating-point exceptions are masked once, before anything else.
     EXPECT_EQ(fake::journal().front(), "maskFloatingPointExceptions()");
