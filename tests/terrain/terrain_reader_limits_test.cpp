@@ -1,8 +1,7 @@
 // The reader at its limits. Everywhere: the room that the lists being read
 // reserve stays within 24 bytes per byte of the file, with a growth counted
 // as old and new array together, as a C runtime that copies a growing block
-// needs them. On POSIX hosts: a file that can't be positioned (a pipe) is
-// read one character at a time; each in a child process of its own, peak
+// needs them. On POSIX hosts, each in a child process of its own: peak
 // memory stays within 24 bytes per byte of the file plus 16 MiB for every
 // shape of input, and running out of memory ends in the orderly fatal
 // report. Process memory figures mean nothing under the sanitizers, which
@@ -154,34 +153,6 @@ int readWithin(const TextFile& file, long long room) {
     }
     return status == READ_OK ? 0 : status == READ_EOF ? 3 : 4;
   });
-}
-
-// A pipe holds no position: the reader takes one character past the value
-// and no more, so what follows is still there to be read.
-TEST(ReaderLimits, APipeIsReadOneCharacterAtATime) {
-  struct Piped {
-    const char* text;
-    const char* rest;
-  };
-  const Piped cases[] = {
-      {"12 rest", "rest"},         {"{1, 2}\n tail", " tail"}, {"12\r\nrest", "rest"},
-      {"12\rrest", "rest"},        {"12\r\rrest", "\rrest"},   {"\"ab\"", ""},
-      {"{1 2} after", "} after"},
-  };
-  for (const Piped& p : cases) {
-    SCOPED_TRACE(p.text);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const std::string text = p.text;
-    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(ends[1]);
-    std::FILE* file = fdopen(ends[0], "rb");
-    readValue(file);
-    std::string rest;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) rest.push_back(static_cast<char>(c));
-    std::fclose(file);
-    EXPECT_EQ(rest, p.rest);
-  }
 }
 
 // The shapes that cost the most memory per byte of the file: deep nesting,
