@@ -282,6 +282,10 @@ int readInto(Input& in, TextValue& value, std::string_view& expected) {
 
 }  // namespace
 
+std::size_t readBlockSize(std::size_t blockSize) {
+  return blockSize < 1 ? 1 : blockSize > LARGEST_READ_BLOCK_SIZE ? LARGEST_READ_BLOCK_SIZE : blockSize;
+}
+
 ReadResult readValue(std::FILE* file) { return readValue(file, READ_BLOCK_SIZE); }
 
 ReadResult readValue(std::FILE* file, std::size_t blockSize) {
@@ -289,10 +293,7 @@ ReadResult readValue(std::FILE* file, std::size_t blockSize) {
     return withProblem(ReadProblem::NO_FILE);
   }
   Input in;
-  const std::size_t size = blockSize < 1                         ? 1
-                           : blockSize > LARGEST_READ_BLOCK_SIZE ? LARGEST_READ_BLOCK_SIZE
-                                                                 : blockSize;
-  if (!startInput(in, file, size)) {
+  if (!startInput(in, file, readBlockSize(blockSize))) {
     return withProblem(ReadProblem::NO_MEMORY);
   }
 

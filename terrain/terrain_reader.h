@@ -49,6 +49,10 @@ struct ReadResult {
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 constexpr std::size_t LARGEST_READ_BLOCK_SIZE = 64 * 1024 * 1024;
 
+// The block size that a read asking for `blockSize` takes: 1 to
+// LARGEST_READ_BLOCK_SIZE (a block of 0 characters would read nothing for ever).
+std::size_t readBlockSize(std::size_t blockSize);
+
 // Reads one value from the file's current position. On return the file is
 // positioned just past the look-ahead, as if it had been read one character
 // at a time; a file whose position can't be taken (a pipe) is read one
@@ -56,6 +60,5 @@ constexpr std::size_t LARGEST_READ_BLOCK_SIZE = 64 * 1024 * 1024;
 // of memory and a read that fails are problems of the result, not of the
 // notation: a failing read is never taken for the end of the file.
 ReadResult readValue(std::FILE* file);
-// The same with blocks of `blockSize` characters, taken as 1 to
-// LARGEST_READ_BLOCK_SIZE.
+// The same with blocks of `blockSize` characters, as readBlockSize takes it.
 ReadResult readValue(std::FILE* file, std::size_t blockSize);

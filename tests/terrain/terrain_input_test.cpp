@@ -2,7 +2,8 @@
 // text mode (CR LF is one line feed, a lone CR stays, a Ctrl-Z ends the
 // file) in several block sizes; where the file is left after a value, read
 // in blocks or, from a pipe, one character at a time; lines and columns of
-// a failure; and the byte found there and a byte-order mark.
+// a failure; the byte found there and a byte-order mark; and the end of the
+// file, where a read returns at once.
 #include "terrain_input.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "text_file.h"
 
 #if !defined(_WIN32)
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -175,5 +178,70 @@ TEST(InputPlace, TellsTheByteFoundAndAByteOrderMark) {
     }
   }
 }
+
+// Reads `values` values from the file, then one more at its end: 0 when
+// that read gives READ_EOF with the look-ahead -1, 1 when it gives anything
+// else. Where there are processes (POSIX), the reads run in a child that an
+// alarm stops after two seconds: 2 when they did not return by then.
+int readToTheEnd(const TextFile& file, int values, std::size_t blockSize) {
+  const auto reads = [&] {
+    for (int n = 0; n < values; ++n) {
+      if (readValue(file.get(), blockSize).status != READ_OK) return 1;
+    }
+    const ReadResult end = readValue(file.get(), blockSize);
+    return end.status == READ_EOF && end.lookAhead == -1 ? 0 : 1;
+  };
+#if defined(_WIN32)
+  return reads();
+#else
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(2);
+    _exit(reads());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? 2 : WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+#endif
+}
+
+// The end of the file ends a read at once: READ_EOF, the look-ahead -1,
+// after nothing, blanks, a value, or where a Ctrl-Z ends the file.
+void expectReadsEndAtOnce() {
+  struct End {
+    const char* text;
+    int values;  // read before the end
+  };
+  const End ends[] = {{"", 0}, {" \r\n\t\r", 0}, {"12", 1}, {"{1, 2}\r\n", 1}, {"1 2\x1a" "3", 2}};
+  for (const End& e : ends) {
+    for (std::size_t blockSize : {std::size_t{1}, std::size_t{3}, READ_BLOCK_SIZE}) {
+      SCOPED_TRACE(std::string(e.text) + " in blocks of " + std::to_string(blockSize));
+      TextFile file(e.text);
+      const int outcome = readToTheEnd(file, e.values, blockSize);
+      if (outcome == 2) {
+        ADD_FAILURE() << "the read at the end of the file did not return within 2 seconds: it loops";
+        return;  // the others would wait their 2 seconds for the same fault
+      }
+      EXPECT_NE(outcome, 1) << "the read at the end of the file is not READ_EOF with the look-ahead -1";
+    }
+  }
+}
+
+TEST(InputEnd, AReadAtTheEndOfTheFileReturnsAtOnce) { expectReadsEndAtOnce(); }
+
+// Nearly every test reads to the end of a file: where such a read loops,
+// the program stops before any test, in seconds, naming the fault, instead
+// of at the first test's bound.
+class EndsBeforeAnyTest : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    expectReadsEndAtOnce();
+    if (::testing::Test::HasFailure()) GTEST_FAIL() << "no test runs while a read at the end of the file fails";
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const endsBeforeAnyTest =
+    ::testing::AddGlobalTestEnvironment(new EndsBeforeAnyTest);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The value reader: rules V, L, S and C of the notation as one table of
-// texts, read in several block sizes; any block size; what was
+// texts, read in several block sizes; the block size taken; what was
 // expected at a failure; deep nesting; and a file that could not be opened
 // or read. Rule N is in number_reader_test.cpp, the characters of the file
 // (text mode, positions, lines and columns, the byte-order mark, its end) in
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -73,6 +74,24 @@ class ReaderTable : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ReaderTable, EveryCaseReadsTheSameInAnyBlockSize) { reader_test::expectReads(CASES, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, ReaderTable, ::testing::ValuesIn(reader_test::TABLE_BLOCK_SIZES));
+
+// The block size asked for, taken as 1 to the largest: a size of 0 would
+// read nothing for ever.
+TEST(ReaderBlocks, TheBlockSizeIsTakenFromOneToTheLargest) {
+  struct Size {
+    std::size_t asked;
+    std::size_t taken;
+  };
+  const Size sizes[] = {
+      {0, 1},
+      {2, 2},
+      {LARGEST_READ_BLOCK_SIZE - 1, LARGEST_READ_BLOCK_SIZE - 1},
+      {LARGEST_READ_BLOCK_SIZE, LARGEST_READ_BLOCK_SIZE},
+      {LARGEST_READ_BLOCK_SIZE + 1, LARGEST_READ_BLOCK_SIZE},
+      {SIZE_MAX, LARGEST_READ_BLOCK_SIZE},
+  };
+  for (const Size& s : sizes) EXPECT_EQ(readBlockSize(s.asked), s.taken) << "block size " << s.asked;
+}
 
 // A block size beyond what can be allocated is taken as the largest.
 TEST(ReaderBlocks, AnyBlockSizeReads) {
