@@ -74,12 +74,14 @@ const Option<ConvertOptions> OPTIONS[] = {
        o.boundsGiven = true;
        return readBounds(o, v);
      }},
-    {{BOUNDS_LONLAT, "WEST SOUTH EAST NORTH", "the region in degrees of longitude and latitude\n(WGS 84)"},
+    {{BOUNDS_LONLAT, "WEST SOUTH EAST NORTH", "the region in degrees of longitude and latitude\n(WGS 84), longitudes from -180 or from 0 to 360"},
      [](ConvertOptions& o, const OptionValues& v) {
        std::string problem = readBounds(o, v);
-       if (problem.empty() && (std::fabs((*o.grid.bounds)[0]) > 180 || std::fabs((*o.grid.bounds)[2]) > 180 ||
-                               std::fabs((*o.grid.bounds)[1]) > 90 || std::fabs((*o.grid.bounds)[3]) > 90)) {
-         problem = "longitudes must be from -180 to 180 and latitudes from -90 to 90";
+       // Longitudes counted either way round, from -180 or from 0.
+       const auto [west, south, east, north] = o.grid.bounds.value_or(std::array<double, 4>{});
+       if (problem.empty() && (west < -180 || east > 360 || east - west > 360 || std::fabs(south) > 90 ||
+                               std::fabs(north) > 90)) {
+         problem = "longitudes must be from -180 to 360, at most 360 apart, and latitudes from -90 to 90";
        }
        o.grid.boundsInLonLat = true;
        o.lonLatGiven = true;

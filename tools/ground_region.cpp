@@ -65,6 +65,21 @@ void pixelMetres(const OpenRaster& raster, const Window& window, double& across,
   }
 }
 
+// Longitudes of a geographic raster moved by a whole turn where that puts
+// more of them on the raster: one stored from 0 to 360 degrees, or bounds
+// given so for one stored from -180 to 180, meet the region meant.
+void wrapLongitudes(const OpenRaster& raster, OGRSpatialReferenceH srs, std::vector<double>& xs) {
+  constexpr double PI = 3.14159265358979323846;
+  const double turn = 2 * PI / OSRGetAngularUnits(srs, nullptr);
+  const double west = raster.transform[0];
+  const double east = west + raster.transform[1] * raster.width;
+  const auto [low, high] = std::minmax_element(xs.begin(), xs.end());
+  const auto overlap = [&](double shift) { return std::min(*high + shift, east) - std::max(*low + shift, west); };
+  double best = 0;
+  for (const double shift : {turn, -turn}) best = overlap(shift) > overlap(best) ? shift : best;
+  for (double& x : xs) x += best;
+}
+
 // The bounds in pixels of the north-up raster: "" or what is wrong.
 std::string boundsWindow(const OpenRaster& raster, const GridRequest& request, Window& window) {
   const auto [west, south, east, north] = *request.bounds;
@@ -104,6 +119,7 @@ std::string boundsWindow(const OpenRaster& raster, const GridRequest& request, W
     if (!moved || std::find(good.begin(), good.end(), 0) != good.end()) {
       return "--bounds-lonlat cannot be put into its coordinate system";
     }
+    if (OSRIsGeographic(srs)) wrapLongitudes(raster, srs, xs);
   } else {
     xs = {west, east};
     ys = {south, north};

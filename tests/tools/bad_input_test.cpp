@@ -187,6 +187,7 @@ TEST_P(UsageErrors, PrintTheProblemAndTheUsageWithExitStatusTwo) {
   EXPECT_EQ(folder.names(), before);
 }
 
+#define LONGITUDES "longitudes must be from -180 to 360, at most 360 apart, and latitudes from -90 to 90"
 constexpr const char* CONVERT_USAGE = "usage: haldrun-terrain convert INPUT [options]\n";
 constexpr const char* TOOL_USAGE = "usage: haldrun-terrain convert INPUT [-o OUTPUT] [options]\n";
 
@@ -236,8 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"BoundsSouthOfNorth", {"convert", "dem.tif", "--bounds", "1", "4", "3", "4"},
                    "--bounds 1 4 3 4: SOUTH must be less than NORTH", CONVERT_USAGE},
         UsageError{"LonLatBeyondTheWorld", {"convert", "dem.tif", "--bounds-lonlat", "10", "46", "11", "91"},
-                   "--bounds-lonlat 10 46 11 91: longitudes must be from -180 to 180 and latitudes from -90 to 90",
-                   CONVERT_USAGE},
+                   "--bounds-lonlat 10 46 11 91: " LONGITUDES, CONVERT_USAGE},
+        UsageError{"LonLatWestOfMinus180", {"convert", "dem.tif", "--bounds-lonlat", "-181", "46", "11", "47"},
+                   "--bounds-lonlat -181 46 11 47: " LONGITUDES, CONVERT_USAGE},
+        UsageError{"LonLatEastOf360", {"convert", "dem.tif", "--bounds-lonlat", "350", "46", "361", "47"},
+                   "--bounds-lonlat 350 46 361 47: " LONGITUDES, CONVERT_USAGE},
+        UsageError{"LonLatMoreThanATurn", {"convert", "dem.tif", "--bounds-lonlat", "-170", "46", "191", "47"},
+                   "--bounds-lonlat -170 46 191 47: " LONGITUDES, CONVERT_USAGE},
         UsageError{"BothBounds",
                    {"convert", "dem.tif", "--bounds", "1", "2", "3", "4", "--bounds-lonlat", "10", "46", "11", "47"},
                    "--bounds and --bounds-lonlat exclude each other", CONVERT_USAGE},

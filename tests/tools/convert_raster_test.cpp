@@ -229,6 +229,40 @@ TEST(ConvertRaster, BoundsPickTheRegionInTheRastersCoordinatesOrInDegrees) {
   EXPECT_NEAR(byDegrees.heights[255], 64, 1e-4);
 }
 
+struct Wrap {
+  const char* name;
+  double west;                         // of the raster, 16 degrees wide
+  std::vector<std::string> lonLat;     // --bounds-lonlat
+  std::vector<std::string> inRaster;   // the same region by --bounds
+};
+
+class LongitudesCountedTheOtherWay : public ::testing::TestWithParam<Wrap> {};
+
+// A raster stored in longitudes from 0 to 360, or bounds given so for one
+// from -180 to 180: the region meant, a whole turn round.
+TEST_P(LongitudesCountedTheOtherWay, MeetTheRegionMeant) {
+  const Wrap wrap = GetParam();
+  ScratchFolder folder;
+  Raster raster = rasterOf(32, 16, plane);
+  raster.transform = {{wrap.west, 0.5, 0, 52, 0, -0.5}};
+  raster.epsg = 4326;
+  tool_test::writeRaster(raster, "GTiff", folder / "world.tif");
+  std::vector<std::string> lonLat{"--size", "16", "--quiet", "--bounds-lonlat"};
+  lonLat.insert(lonLat.end(), wrap.lonLat.begin(), wrap.lonLat.end());
+  std::vector<std::string> inRaster{"--size", "16", "--quiet", "--bounds"};
+  inRaster.insert(inRaster.end(), wrap.inRaster.begin(), wrap.inRaster.end());
+  const Terrain byDegrees = convert(folder, "world.tif", lonLat).terrain;
+  const Terrain byCoordinates = convert(folder, "world.tif", inRaster).terrain;
+  ASSERT_EQ(byDegrees.heights.size(), 256u);
+  expectSameHeights(byDegrees, byCoordinates, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, LongitudesCountedTheOtherWay,
+    ::testing::Values(Wrap{"RasterFrom0To360", 230, {"-125", "48.5", "-123", "49.5"}, {"235", "48.5", "237", "49.5"}},
+                      Wrap{"BoundsFrom0To360", -130, {"235", "48.5", "237", "49.5"}, {"-125", "48.5", "-123", "49.5"}}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
+
 TEST(ConvertRaster, BoundsReachingBeyondTheRasterTakeThePartInside) {
   ScratchFolder folder;
   tool_test::writeRaster(projected(16, 16, plane), "GTiff", folder / "dem.tif");
