@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "ground_region.h"
@@ -33,6 +34,17 @@ std::string fillNoData(WorkingGrid& working, GDALDatasetH memory, ProgressBar& p
     }
   }
   return "";
+}
+
+// The note on the covered cells without data in a raster turned north up:
+// its corners beyond the raster's edges, with its own no-data if any.
+std::string warpedNoDataNote(const WorkingGrid& working) {
+  const double covered = static_cast<double>(working.c1 - working.c0) * static_cast<double>(working.r1 - working.r0);
+  char part[32];
+  std::snprintf(part, sizeof part, "%.1f %%", static_cast<double>(working.missing) / covered * 100);
+  return std::string("has no data in ") + part +
+         " of its region once turned north up (beyond its edges, or no-data): those cells are filled from their "
+         "neighbours";
 }
 
 // Real heights: the stored numbers scaled, in metres when asked; the cells
@@ -89,6 +101,7 @@ std::string makeGrid(const OpenRaster& raster, const GridRequest& request, Progr
   if (std::string problem = readWorkingGrid(raster, window, request, progress, working); !problem.empty()) {
     return problem;
   }
+  if (raster.warped && working.missing > 0) notes.push_back(warpedNoDataNote(working));
   const Dataset memory = memoryDataset(working);
   if (!memory) return "not enough memory for its working cells";
   if (std::string problem = fillNoData(working, memory.get(), progress); !problem.empty()) return problem;

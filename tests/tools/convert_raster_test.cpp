@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -116,6 +117,34 @@ TEST(ConvertRaster, ASouthUpRasterComesOutAsItsNorthUpTwin) {
   const Converted turned = convert(folder, "south.tif", {"--size", "16"});
   EXPECT_EQ(turned.run.err, "haldrun-terrain: note: south.tif is not stored north up and west left; it is turned so first\n");
   expectSameHeights(turned.terrain, north, 1e-9);
+}
+
+// A raster rotated by 30 degrees, without a no-data value: turned north up,
+// the corners of its square lie beyond its edges. They hold no data, filled
+// from their neighbours, not a cliff down to 0.
+TEST(ConvertRaster, TheCornersThatARotationLeavesAreFilledAndNamed) {
+  ScratchFolder folder;
+  Raster rotated = rasterOf(32, 32, [](int r, int c) { return 1000.0 + (r + c) % 4; });
+  const double cosine = 30 * std::cos(3.14159265358979323846 / 6);
+  const double sine = 30 * std::sin(3.14159265358979323846 / 6);
+  rotated.transform = {{500000, cosine, -sine, 5200000, -sine, -cosine}};
+  rotated.epsg = 32633;
+  tool_test::writeRaster(rotated, "GTiff", folder / "rotated.tif");
+
+  // A square turned by 30 degrees covers 1 / (cos 30° + sin 30°)² of its
+  // north-up square, so 46.4 % lie beyond its edges; the pixels along them
+  // with no neighbour to interpolate from add the rest.
+  const Converted converted = convert(folder, "rotated.tif", {"--size", "16", "--true-scale", "--fit", "stretch"});
+  EXPECT_EQ(converted.run.err,
+            "haldrun-terrain: note: rotated.tif is rotated; it is turned north up first\n"
+            "haldrun-terrain: note: rotated.tif has no data in 47.1 % of its region once turned north up (beyond "
+            "its edges, or no-data): those cells are filled from their neighbours\n");
+  const std::vector<double>& heights = converted.terrain.heights;
+  ASSERT_EQ(heights.size(), 256u);
+  // Every height, the corners' too, is one of the raster's, 1000 to 1003 m
+  // over the same cell size.
+  const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+  EXPECT_GT(*lowest / *highest, 1000.0 / 1003 - 1e-9) << "the lowest " << *lowest << ", the north-west corner " << heights[0];
 }
 
 TEST(ConvertRaster, AnImageWithoutGeoreferencingKeepsItsTopRowFirst) {
@@ -316,7 +345,10 @@ TEST(ConvertRaster, FillsAHoleInATallRaster) {
   Raster raster = projected(16, 64, [](int r, int c) { return r >= 30 && r < 34 ? -9999.0 : 100.0 + c; });
   raster.noData = -9999;
   tool_test::writeRaster(raster, "GTiff", folder / "tall.tif");
-  const Terrain terrain = convert(folder, "tall.tif", {"--size", "16", "--relief", "64", "--fit", "stretch", "--quiet"}).terrain;
+  const Converted converted = convert(folder, "tall.tif", {"--size", "16", "--relief", "64", "--fit", "stretch"});
+  // A raster stored north up has its holes filled without a note.
+  EXPECT_EQ(converted.run.err.find("no data"), std::string::npos) << converted.run.err;
+  const Terrain& terrain = converted.terrain;
   ASSERT_EQ(terrain.heights.size(), 256u);
   // The hole's rows lie between the ramps around them; the rows away from it
   // keep theirs.
