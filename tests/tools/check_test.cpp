@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ByteOrderMark", "\xEF\xBB\xBF" + grid(16, 16, 256), "no terrain record of the viewer's shape", 1, ""},
         Case{"NotSquare", grid(4, 2, 16), "4 columns, 2 rows, 16 heights, lowest -2, highest 4", 0,
              "haldrun-terrain: warning: myterrain.txt: the grid is not square (4 columns, 2 rows); the "
+             "viewer steps through the heights by the row count, so it draws this grid skewed\n"},
+        // Build B (grid step 5) reads 26 heights of it, so it refuses it.
+        Case{"NotSquareTall", grid(2, 4, 16), "2 columns, 4 rows, 16 heights, lowest -2, highest 4", 1,
+             "haldrun-terrain: warning: myterrain.txt: the grid is not square (2 columns, 4 rows); the "
              "viewer steps through the heights by the row count, so it draws this grid skewed\n"}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
 

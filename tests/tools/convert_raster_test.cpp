@@ -82,6 +82,7 @@ struct Unit {
   const char* name;
   const char* unit;
   double metres;
+  double offset;  // the band's offset, in the unit
 };
 
 class HeightUnit : public ::testing::TestWithParam<Unit> {};
@@ -89,7 +90,10 @@ class HeightUnit : public ::testing::TestWithParam<Unit> {};
 TEST_P(HeightUnit, IsTakenIntoMetresAtTrueScale) {
   const Unit unit = GetParam();
   ScratchFolder folder;
+  // Stored less the offset, which the band's offset gives back.
   Raster raster = projected(16, 16, plane);
+  for (double& cell : raster.cells) cell -= unit.offset;
+  raster.offset = unit.offset;
   raster.unit = unit.unit;
   tool_test::writeRaster(raster, "GTiff", folder / "dem.tif");
   const Terrain terrain = convert(folder, "dem.tif", {"--size", "16", "--true-scale", "--quiet"}).terrain;
@@ -100,8 +104,12 @@ TEST_P(HeightUnit, IsTakenIntoMetresAtTrueScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, HeightUnit,
-                         ::testing::Values(Unit{"Metres", "metre", 1}, Unit{"None", "", 1}, Unit{"Feet", "ft", 0.3048},
-                                           Unit{"UsSurveyFeet", "US survey foot", 1200.0 / 3937.0}),
+                         ::testing::Values(Unit{"Metres", "metre", 1, 0}, Unit{"None", "", 1, 0},
+                                           Unit{"Feet", "ft", 0.3048, 0},
+                                           Unit{"UsSurveyFeet", "US survey foot", 1200.0 / 3937.0, 0},
+                                           // Taken as metres, with a note.
+                                           Unit{"Unknown", "cubit", 1, 0},
+                                           Unit{"FeetWithAnOffset", "ft", 0.3048, 500}),
                          [](const auto& parameter) { return std::string(parameter.param.name); });
 
 TEST(ConvertRaster, ASouthUpRasterComesOutAsItsNorthUpTwin) {
@@ -173,6 +181,10 @@ struct FitCase {
   double cellMetres;
   double firstColumn, columnStep;  // the raster's column at the grid's columns 1, 2, ... (row 9)
   bool paddedRows;                 // row 1 lies outside the raster, at its lowest height
+  // The raster is 16 x 32 pixels of 30 m, twice as high as wide, each row
+  // 1000 + its number; the columns above are its rows, the grid's rows 1, 2, ...
+  // down column 9.
+  bool tall = false;
 };
 
 class FitToSquare : public ::testing::TestWithParam<FitCase> {};
@@ -180,17 +192,20 @@ class FitToSquare : public ::testing::TestWithParam<FitCase> {};
 TEST_P(FitToSquare, SaysWhatItDidAndKeepsTheRightGround) {
   const FitCase fit = GetParam();
   ScratchFolder folder;
-  tool_test::writeRaster(wideAt46North(), "GTiff", folder / "wide.tif");
+  const std::string file = fit.tall ? "tall.tif" : "wide.tif";
+  tool_test::writeRaster(fit.tall ? projected(16, 32, [](int r, int) { return 1000.0 + r; }) : wideAt46North(), "GTiff",
+                         folder / file);
   std::vector<std::string> options{"--size", "16", "--true-scale"};
   if (fit.fit != nullptr) options.insert(options.end(), {"--fit", fit.fit});
-  const Converted converted = convert(folder, "wide.tif", options);
-  EXPECT_EQ(converted.run.err, "haldrun-terrain: note: wide.tif " + std::string(fit.note) + "\n");
+  const Converted converted = convert(folder, file, options);
+  EXPECT_EQ(converted.run.err, "haldrun-terrain: note: " + file + " " + std::string(fit.note) + "\n");
   const Terrain& terrain = converted.terrain;
   ASSERT_EQ(terrain.heights.size(), 256u);
   for (int column = 0; column < 16; ++column) {
     // Column c of the raster holds 1000 + c over the pixel [c, c + 1).
     const double wanted = 1000 + fit.firstColumn + column * fit.columnStep - 0.5;
-    EXPECT_NEAR(terrain.heights[8 * 16 + column] * fit.cellMetres, wanted, 0.3) << "column " << column + 1;
+    const double height = terrain.heights[fit.tall ? column * 16 + 8 : 8 * 16 + column];
+    EXPECT_NEAR(height * fit.cellMetres, wanted, 0.3) << "column " << column + 1;
     if (fit.paddedRows) {
       EXPECT_NEAR(terrain.heights[column] * fit.cellMetres, 1000, 0.3) << "column " << column + 1;
     }
@@ -218,7 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                 (WIDE_METRES + PADDED_ROWS * 0.0005 * LATITUDE_DEGREE_46) / 32, 40.0 / 32, 40.0 / 16, true},
         FitCase{"Stretch", "stretch",
                 "--fit stretch stretches it 1.39 times from north to south (its ground is 1.39 times as wide as high)",
-                (WIDE_METRES + HIGH_METRES) / 32, 40.0 / 32, 40.0 / 16, false}),
+                (WIDE_METRES + HIGH_METRES) / 32, 40.0 / 32, 40.0 / 16, false},
+        // Rows 8 to 23 of 32 kept, one a grid row.
+        FitCase{"CropOfATallRaster", nullptr,
+                "--fit crop leaves out 25.0 % of its height on the north and on the south (its ground is 2.00 "
+                "times as high as wide); --fit pad or --fit stretch keeps all of it",
+                30, 8.5, 1, false, true}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
 
 TEST(ConvertRaster, ASquareWithinOnePercentNeedsNoNote) {
@@ -357,6 +377,42 @@ TEST(ConvertRaster, FillsAHoleInATallRaster) {
     EXPECT_NEAR(terrain.heights[8 * 16 + column], column * 64 / 15.0, 1.5);
   }
 }
+
+struct Strip {
+  const char* name;
+  int width, height;  // 30 m pixels, stretched into cells 75 m across on average
+  bool column;        // the data in the western column, else in the northern row
+};
+
+class DataInOneStrip : public ::testing::TestWithParam<Strip> {};
+
+// Data in one edge of a raster four times as long as it is across: the cells
+// furthest from it lie further than the raster is across, and are filled
+// all the same, from the heights of that edge (100 to 115 m).
+TEST_P(DataInOneStrip, FillsTheWholeRaster) {
+  const Strip strip = GetParam();
+  ScratchFolder folder;
+  Raster raster = projected(strip.width, strip.height, [](int r, int c) { return 100.0 + r + c; });
+  for (int r = 0; r < strip.height; ++r) {
+    for (int c = 0; c < strip.width; ++c) {
+      if ((strip.column ? c : r) != 0) raster.cells[static_cast<std::size_t>(r) * strip.width + c] = -9999;
+    }
+  }
+  raster.noData = -9999;
+  tool_test::writeRaster(raster, "GTiff", folder / "strip.tif");
+  const Terrain terrain =
+      convert(folder, "strip.tif", {"--size", "16", "--true-scale", "--fit", "stretch", "--quiet"}).terrain;
+  ASSERT_EQ(terrain.heights.size(), 256u);
+  for (std::size_t k = 0; k < terrain.heights.size(); ++k) {
+    ASSERT_GE(terrain.heights[k] * 75, 100 - 1e-6) << "height " << k + 1;
+    ASSERT_LE(terrain.heights[k] * 75, 115 + 1e-6) << "height " << k + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strips, DataInOneStrip,
+                         ::testing::Values(Strip{"WesternColumnOfAWideRaster", 64, 16, true},
+                                           Strip{"NorthernRowOfATallRaster", 16, 64, false}),
+                         [](const auto& parameter) { return std::string(parameter.param.name); });
 
 struct Method {
   const char* name;

@@ -26,6 +26,12 @@ TEST(HeightText, HasNoTrailingZerosAndWholeNumbersHaveNoFraction) {
       // Next to a half, as printf rounds: 0.015 is stored a little below it,
       // 0.025 a little above, though times 100 both are halves exactly.
       {0.015, 2, "0.01"},   {0.025, 2, "0.03"},     {-0.015, 2, "-0.01"}, {-0.004, 2, "0"},
+      // A negative height next to a half that printf rounds to zero: "-0".
+      {-0.5, 0, "0"},       {std::nextafter(-0.005, 0.0), 2, "0"},
+      // 16 and 17 decimals, as a relief of 1e-12 asks: beyond 2^53 / 10^d
+      // by printf's 17 significant digits.
+      {2.0 / 3, 16, "0.6666666666666666"}, {1.0 / 3, 17, "0.33333333333333331"}, {0.1, 16, "0.1"},
+      {0.1, 17, "0.10000000000000001"}, {1.0 / 120000000000000, 17, "0.00000000000000833"},
   };
   for (const Height& height : cases) {
     char text[32];
@@ -47,6 +53,8 @@ TEST(HeightText, TakesTheDecimalsThatKeepTheTolerance) {
   EXPECT_EQ(decimalsWithin(1e-5), 5);
   EXPECT_EQ(decimalsWithin(0.5), 1);
   EXPECT_EQ(decimalsWithin(3), 0);
+  EXPECT_EQ(decimalsWithin(1e-16), 16);
+  EXPECT_EQ(decimalsWithin(1e-17), 17);
 }
 
 TEST(GridSize, IsTheNearestThatEveryBuildDrawsWhole) {
