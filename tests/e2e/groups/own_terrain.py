@@ -1,6 +1,7 @@
 """A terrain of one's own: a GeoTIFF converted by the host's haldrun-terrain and shown by builds A and S.
 
-The raster, a hill on a slope with a hole of no-data, is written as an ESRI
+The raster, a mountain among ridges on a slope with a hole of no-data (a
+relief that shows at true scale, as a real landscape's does), is written as an ESRI
 ASCII grid and made a GeoTIFF by GDAL's gdal_translate; the tool converts it
 with its defaults and checks the result; build A draws it lit, in the
 material's colours, build S shaded, and neither shows a message box.
@@ -20,7 +21,7 @@ NO_DATA = -9999
 
 
 def hill_grid():
-    """The ASCII grid: 181 x 181 cells of 1/1000 degree north of 47 degrees, a hole in the middle."""
+    """The ASCII grid: 181 x 181 cells of 1/1000 degree north of 47 degrees, a mountain 1500 m high among ridges, a hole."""
     lines = [f"ncols {SIDE}", f"nrows {SIDE}", "xllcorner 11.0", "yllcorner 47.0",
              "cellsize 0.001", f"NODATA_value {NO_DATA}"]
     for row in range(SIDE):
@@ -29,8 +30,9 @@ def hill_grid():
             if 80 <= row < 90 and 100 <= column < 110:
                 cells.append(NO_DATA)
             else:
-                distance = ((column - 90) ** 2 + (row - 70) ** 2) / 900
-                cells.append(round(800 + 2 * column + 600 * math.exp(-distance)))
+                distance = ((column - 90) ** 2 + (row - 70) ** 2) / 600
+                ridges = 300 * math.sin(column / 8) * math.cos(row / 11)
+                cells.append(round(800 + 2 * column + ridges + 1500 * math.exp(-distance)))
         lines.append(" ".join(map(str, cells)))
     return "\n".join(lines) + "\n"
 
