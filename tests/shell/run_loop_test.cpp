@@ -16,7 +16,10 @@ std::vector<std::string> loopTrace() {
                      "SwapBuffers", "ReleaseDC", "wglDeleteContext", "DestroyWindow"});
 }
 
-TEST_F(ShellTest, HandlesEachBatchBeforeTheNextFrameAndDrawsOneFrameAfterTheQuit) {
+// The shell's fixture, under this file's own suite name.
+using RunLoopTest = ShellTest;
+
+TEST_F(RunLoopTest, HandlesEachBatchBeforeTheNextFrameAndDrawsOneFrameAfterTheQuit) {
   shell.engineFlags = 1;
   shell.displayHook = presentFrame;
   for (const WParam key : {VK_LEFT, VK_UP, VK_RIGHT}) fake::postMessage(WM_KEYDOWN, key);
@@ -75,7 +78,7 @@ TEST_F(ShellTest, HandlesEachBatchBeforeTheNextFrameAndDrawsOneFrameAfterTheQuit
   }));
 }
 
-TEST_F(ShellTest, WithoutADisplayHookNothingIsDrawn) {
+TEST_F(RunLoopTest, WithoutADisplayHookNothingIsDrawn) {
   shell.engineFlags = 1;
   fake::postMessage(WM_KEYDOWN, VK_LEFT);
   fake::postMessage(WM_CLOSE);
@@ -95,7 +98,7 @@ LResult HALDRUN_API changeFlagsOnShow(Handle window, std::uint32_t message, WPar
   return quitOnClose(window, message, wParam, lParam);
 }
 
-TEST_F(ShellTest, EngineFlagsChangedAfterTheStartLeaveTheRedrawAsItWas) {
+TEST_F(RunLoopTest, EngineFlagsChangedAfterTheStartLeaveTheRedrawAsItWas) {
   struct Case {
     std::int32_t startFlags;
     std::int32_t laterFlags;
@@ -128,7 +131,7 @@ std::int32_t HALDRUN_API getMessageFailingOnKeys(MSG* message, Handle window,
   return result != 0 && message->message == WM_KEYDOWN ? -1 : result;
 }
 
-TEST_F(ShellTest, GetMessageReturningMinusOneCountsAsAMessage) {
+TEST_F(RunLoopTest, GetMessageReturningMinusOneCountsAsAMessage) {
   realGetMessage = bound.GetMessageA;
   bound.GetMessageA = getMessageFailingOnKeys;
   shell.engineFlags = 1;

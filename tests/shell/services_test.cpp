@@ -6,7 +6,10 @@
 namespace shell_test {
 namespace {
 
-TEST_F(ShellTest, WindowTextFillsTheBlockAndIsCutAt255Bytes) {
+// The shell's fixture, under this file's own suite name.
+using ServicesTest = ShellTest;
+
+TEST_F(ServicesTest, WindowTextFillsTheBlockAndIsCutAt255Bytes) {
   struct Case {
     std::size_t length;
     std::size_t kept;
@@ -29,7 +32,7 @@ TEST_F(ShellTest, WindowTextFillsTheBlockAndIsCutAt255Bytes) {
   }
 }
 
-TEST_F(ShellTest, MessageBoxIsOwnedByTheActiveWindowAndHandsItsResultBack) {
+TEST_F(ServicesTest, MessageBoxIsOwnedByTheActiveWindowAndHandsItsResultBack) {
   fake::results().messageBoxResult = 7;
   EXPECT_EQ(showMessageBox("Couldn't find glBegin", "FAILED!!!", 8256), 7);
   const std::vector<std::string> expected = {

@@ -7,7 +7,10 @@
 namespace shell_test {
 namespace {
 
-TEST_F(ShellTest, StartValuesReplaceAUsedShellAndKeepWhatTheBindingSet) {
+// The shell's fixture, under this file's own suite name.
+using ShellStateTest = ShellTest;
+
+TEST_F(ShellStateTest, StartValuesReplaceAUsedShellAndKeepWhatTheBindingSet) {
   char* const textBlock = shell.windowTextBlock;
   shell.instanceHandle = 1;
   shell.windowHandle = 2;

@@ -54,7 +54,10 @@ std::vector<unsigned char> expectedPixelFormat(unsigned char flags) {
 
 constexpr std::string_view TITLE = "Korvo Engine (Esc to quit)";
 
-TEST_F(ShellTest, RecordsFollowTheTablesForBothEngineFlags) {
+// The shell's fixture, under this file's own suite name.
+using WindowTest = ShellTest;
+
+TEST_F(WindowTest, RecordsFollowTheTablesForBothEngineFlags) {
   for (const auto& [flags, dwFlags] : {std::pair{0, 0x24}, std::pair{1, 0x25}}) {
     SCOPED_TRACE(flags);
     startShell();
@@ -80,7 +83,7 @@ std::intptr_t& overrideOf(List list, std::size_t field) {
                                     : shell.pixelFormatOverrides[field];
 }
 
-TEST_F(ShellTest, OverridesOfEngineWrittenFieldsChangeNothing) {
+TEST_F(WindowTest, OverridesOfEngineWrittenFieldsChangeNothing) {
   struct Case {
     List list;
     std::size_t field;  // from 0
@@ -101,7 +104,7 @@ TEST_F(ShellTest, OverridesOfEngineWrittenFieldsChangeNothing) {
   }
 }
 
-TEST_F(ShellTest, SetOverridesReplaceTheDefaultsAndDwFlagsWhole) {
+TEST_F(WindowTest, SetOverridesReplaceTheDefaultsAndDwFlagsWhole) {
   struct Case {
     List list;
     std::size_t field;
@@ -129,7 +132,7 @@ TEST_F(ShellTest, SetOverridesReplaceTheDefaultsAndDwFlagsWhole) {
   }
 }
 
-TEST_F(ShellTest, TitleIsCutTo32CharactersAndEndedByANul) {
+TEST_F(WindowTest, TitleIsCutTo32CharactersAndEndedByANul) {
   constexpr std::string_view LONG = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456";  // 33
   struct Case {
     std::string_view title;
@@ -154,7 +157,7 @@ TEST_F(ShellTest, TitleIsCutTo32CharactersAndEndedByANul) {
   }
 }
 
-TEST_F(ShellTest, EachFailureShowsItsBoxAndEndsWithStatus1KeepingTheWindow) {
+TEST_F(WindowTest, EachFailureShowsItsBoxAndEndsWithStatus1KeepingTheWindow) {
   struct Case {
     void (*script)();
     WindowProcedure procedure;
