@@ -15,6 +15,7 @@
 #include "commands.h"
 #include "gdal_module.h"
 #include "option_table.h"
+#include "system_files.h"
 #include "terrain_check.h"
 #include "terrain_reader.h"
 
@@ -120,9 +121,9 @@ int checkCommand(int count, char** arguments) {
   if (path.empty()) path = TERRAIN_FILE_NAME;
 
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return reportBadInput(path, "is a folder, not a terrain file");
+  if (std::filesystem::is_directory(systemPath(path), error)) return reportBadInput(path, "is a folder, not a terrain file");
   // As the viewer opens myterrain.txt: the reader applies text mode's rules.
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = openFile(path, "rb");
   if (file == nullptr) return reportBadInput(path, "cannot be opened: " + std::string(std::strerror(errno)));
   ReadResult read = readValue(file);
   std::fclose(file);

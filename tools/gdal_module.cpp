@@ -7,7 +7,15 @@
 #include "raster_conversion.h"
 #include "raster_open.h"
 
-extern "C" __attribute__((visibility("default"))) int haldrunTerrainConvert(const ConvertOptions* options) {
+// The entries are what the module shows of itself; a program that links the
+// module's code in (on Windows) calls them directly.
+#if defined(__GNUC__) && !defined(_WIN32)
+#define MODULE_ENTRY extern "C" __attribute__((visibility("default")))
+#else
+#define MODULE_ENTRY extern "C"
+#endif
+
+MODULE_ENTRY int haldrunTerrainConvert(const ConvertOptions* options) {
   CPLSetErrorHandler(CPLQuietErrorHandler);
   // convert reads each block of a raster once, so a small block cache keeps
   // its memory bounded (GDAL's default is 5 % of the machine's memory);
@@ -16,7 +24,7 @@ extern "C" __attribute__((visibility("default"))) int haldrunTerrainConvert(cons
   return convertRaster(*options);
 }
 
-extern "C" __attribute__((visibility("default"))) int haldrunTerrainIsRaster(const char* path) {
+MODULE_ENTRY int haldrunTerrainIsRaster(const char* path) {
   CPLSetErrorHandler(CPLQuietErrorHandler);
   return isRaster(path) ? 1 : 0;
 }

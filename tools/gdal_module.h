@@ -17,6 +17,10 @@ constexpr const char* GDAL_MODULE_IS_RASTER = "haldrunTerrainIsRaster";
 using ModuleConvert = int (*)(const ConvertOptions* options);
 using ModuleIsRaster = int (*)(const char* path);
 
+// The entries themselves, for a program that links the module's code in.
+extern "C" int haldrunTerrainConvert(const ConvertOptions* options);
+extern "C" int haldrunTerrainIsRaster(const char* path);
+
 // Loads the module and runs its conversion; one line naming the module file
 // and EXIT_BAD_INPUT when the module can't be loaded.
 int runModuleConvert(const ConvertOptions& options);

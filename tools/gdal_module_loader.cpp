@@ -1,28 +1,19 @@
-// Finds the GDAL module beside the executable and loads it. This is the POSIX
-// loader (dlopen, and /proc/self/exe for the executable's own path); a
-// Windows build would use GetModuleFileName and LoadLibrary instead.
+// Finds the GDAL module beside the executable and loads it: the POSIX loader
+// (dlopen). On Windows the module's code is linked into the program
+// (gdal_module_linked_windows.cpp).
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 
 #include "command_line.h"
 #include "gdal_module.h"
+#include "system_files.h"
 
 namespace {
 
-// The directory of the running executable, with its trailing '/'; empty when
-// it can't be told, which leaves dlopen to look for the module's bare name
-// in the library search path (never in the working directory).
-std::string executableDirectory() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string executable(path, static_cast<std::size_t>(length));
-  const std::size_t slash = executable.rfind('/');
-  return slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
-}
+// The program's folder; when it can't be told, dlopen looks for the module's
+// bare name in the library search path (never in the working directory).
+std::string executableDirectory() { return programFolder(); }
 
 // The module; never closed: GDAL keeps threads and handlers of its own until
 // the process ends. Bound lazily, as programs are: binding the hundred

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "proj_data.h"
+
 namespace {
 
 // A region within 1 % of square on the ground is taken as square.
@@ -90,6 +92,7 @@ std::string boundsWindow(const OpenRaster& raster, const GridRequest& request, W
   if (request.boundsInLonLat) {
     const OGRSpatialReferenceH srs = GDALGetSpatialRef(raster.dataset);
     if (srs == nullptr) return "has no coordinate system, which --bounds-lonlat needs";
+    if (std::string problem = projDataProblem(); !problem.empty()) return "--bounds-lonlat " + problem;
     OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
     OSRImportFromEPSG(wgs84, 4326);
     OSRSetAxisMappingStrategy(wgs84, OAMS_TRADITIONAL_GIS_ORDER);

@@ -33,7 +33,9 @@ constexpr std::string_view HELP =
     "describes a command. Exit status: 0 on success, 1 for a bad input (one line\n"
     "on standard error names the file and what is wrong), 2 for a usage error.\n";
 
-int run(int argc, char** argv) {
+}  // namespace
+
+int runHaldrunTerrain(int argc, char** argv) {
   if (argc < 2) return reportUsageError("no command given", USAGE);
   const std::string_view command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") return printHelp(USAGE, HELP);
@@ -48,6 +50,6 @@ int run(int argc, char** argv) {
   return reportUsageError("unknown command " + std::string(command), USAGE);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) { return run(argc, argv); }
+bool isCommandWord(std::string_view word) {
+  return word == "convert" || word == "check" || word == "sample" || word == "help" || word.rfind('-', 0) == 0;
+}

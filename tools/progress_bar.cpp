@@ -4,10 +4,10 @@
 // error, from GDAL's progress callbacks.
 #include "progress_bar.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
+
+#include "console.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void drawTo(ProgressBar& bar, double complete) {
 
 ProgressBar startProgress(bool quiet) {
   ProgressBar bar;
-  bar.wanted = !quiet && isatty(fileno(stderr)) != 0;
+  bar.wanted = !quiet && errorIsTerminal();
   bar.start = std::chrono::steady_clock::now();
   return bar;
 }

@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "file_identity.h"
+#include "system_files.h"
+
 namespace {
 
 constexpr double FOOT = 0.3048;
@@ -27,8 +30,8 @@ constexpr double US_SURVEY_FOOT = 1200.0 / 3937.0;
 std::string fileProblem(const std::string& path) {
   if (path.rfind("/vsi", 0) == 0) return "";
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return "is a folder, not a raster";
-  std::FILE* probe = std::fopen(path.c_str(), "rb");
+  if (std::filesystem::is_directory(systemPath(path), error)) return "is a folder, not a raster";
+  std::FILE* probe = openFile(path, "rb");
   if (probe == nullptr) return "cannot be opened: " + std::string(std::strerror(errno));
   const bool empty = std::fgetc(probe) == EOF;
   std::fclose(probe);
@@ -161,12 +164,12 @@ std::string inputFileAt(const OpenRaster& raster, const std::string& input, cons
   for (char** file = list; file != nullptr && *file != nullptr; ++file) files.emplace_back(*file);
   CSLDestroy(list);
   std::error_code error;
-  const bool exists = std::filesystem::exists(output, error);
-  const std::filesystem::path outputPath = std::filesystem::weakly_canonical(output, error);
+  const bool exists = std::filesystem::exists(systemPath(output), error);
+  const std::filesystem::path outputPath = std::filesystem::weakly_canonical(systemPath(output), error);
   for (const std::string& file : files) {
     std::error_code ignored;
-    const bool same = exists ? std::filesystem::equivalent(output, file, ignored)
-                             : std::filesystem::weakly_canonical(file, ignored) == outputPath;
+    const bool same = exists ? sameFile(output, file)
+                             : std::filesystem::weakly_canonical(systemPath(file), ignored) == outputPath;
     if (same) return file;
   }
   return "";

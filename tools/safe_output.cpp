@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "output_files.h"
+#include "system_files.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 // Whether the file is empty or "{" is its first character after a UTF-8
 // byte-order mark and blanks: a terrain, or what is left of one.
 Content contentOf(const std::string& path, int& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = openFile(path, "rb");
   if (file == nullptr) {
     error = errno;
     return Content::UNREADABLE;
@@ -49,8 +50,8 @@ Content contentOf(const std::string& path, int& error) {
 
 // The folder that holds `path`, as a user would name it.
 std::string folderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder.string();
+  const std::filesystem::path folder = systemPath(path).parent_path();
+  return folder.empty() ? "." : pathText(folder);
 }
 
 constexpr const char* OVERWRITE_SAYS = "; --overwrite replaces it";

@@ -55,7 +55,7 @@ std::string readInto(const OpenRaster& raster, const Window& window, int c0, int
     if (!one) {
       for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-          double& cell = heights[static_cast<std::size_t>(r) * line + c];
+          double& cell = heights[static_cast<std::size_t>(r * line + c)];
           const double value = band[static_cast<std::size_t>(r) * columns + c];
           cell = (k == 0 ? 0 : cell) + BRIGHTNESS[k] * value;
         }
@@ -81,7 +81,7 @@ std::string readInto(const OpenRaster& raster, const Window& window, int c0, int
   }
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const std::size_t k = static_cast<std::size_t>(r) * line + c;
+      const std::size_t k = static_cast<std::size_t>(r * line + c);
       const bool missing = !std::isfinite(heights[k]) || (byValue && heights[k] == noData) || (byMask && valid[k] == 0);
       valid[k] = missing ? 0 : 255;
     }

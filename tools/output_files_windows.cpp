@@ -1,0 +1,220 @@
+// The tool's output on Windows: GetFileAttributesW and GetFileType for what
+// a path names (a device such as NUL or CON, or a pipe, is written through),
+// GetFinalPathNameByHandleW to follow a symbolic link, a temporary file made
+// exclusively beside the output and removed on Ctrl-C by a console control
+// handler, and ReplaceFileW for the replacement, which keeps the replaced
+// file's attributes and security (so the temporary file needs no mode of
+// its own), or MoveFileExW for a new file.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cwchar>
+
+#include "output_files.h"
+#include "wide_text.h"
+
+namespace {
+
+// The temporary file being written, for the control handler, which runs on
+// a thread of its own: a Ctrl-C in a long conversion removes it too. One
+// output at a time is pending.
+wchar_t pendingTemporary[32768];
+CRITICAL_SECTION pendingLock;
+bool handlerInstalled = false;
+
+// Removes the pending file and lets the next handler (the system's, which
+// ends the process) go on. The file is open shared for deletion, so it goes
+// as the process ends.
+BOOL WINAPI removePendingOnInterrupt(DWORD /*event*/) {
+  EnterCriticalSection(&pendingLock);
+  if (pendingTemporary[0] != 0) DeleteFileW(pendingTemporary);
+  pendingTemporary[0] = 0;
+  LeaveCriticalSection(&pendingLock);
+  return FALSE;
+}
+
+void watchForInterrupts() {
+  if (handlerInstalled) return;
+  InitializeCriticalSection(&pendingLock);
+  SetConsoleCtrlHandler(removePendingOnInterrupt, TRUE);
+  handlerInstalled = true;
+}
+
+void stopWatching() {
+  if (!handlerInstalled) return;
+  EnterCriticalSection(&pendingLock);
+  pendingTemporary[0] = 0;
+  LeaveCriticalSection(&pendingLock);
+}
+
+// The C runtime's error number for a system error, as the messages give it.
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return ELOOP;
+    default:
+      return EIO;
+  }
+}
+
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The path that a symbolic link leads to, in the form the user gave ("C:\..."
+// rather than "\\?\C:\..."); the path itself when it can't be told.
+std::wstring finalPath(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                  nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  wchar_t name[32768];
+  const DWORD length = GetFinalPathNameByHandleW(file, name, 32768, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(file);
+  if (length == 0 || length >= 32768) return path;
+  std::wstring target(name, length);
+  if (target.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + target.substr(7);
+  if (target.rfind(L"\\\\?\\", 0) == 0) return target.substr(4);
+  return target;
+}
+
+FoundOutput findOutput(const std::string& path) {
+  FoundOutput found;
+  found.target = path;
+  const std::wstring wide = wideOf(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    found.kind = OutputKind::FOLDER;
+    return found;
+  }
+  // A device (NUL, CON, COM1) has no attributes of a file; its handle tells.
+  const HANDLE file = CreateFileW(wide.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // Nothing there, or a link to a name that nothing has: the file is made there.
+    if (GetLastError() == ERROR_CANT_RESOLVE_FILENAME) found.error = ELOOP;
+    return found;
+  }
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
+    found.kind = OutputKind::STREAM;
+  } else if (type == FILE_TYPE_DISK) {
+    found.kind = OutputKind::REGULAR;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      found.target = utf8Of(finalPath(wide));
+    }
+  } else {
+    found.kind = OutputKind::OTHER;
+  }
+  return found;
+}
+
+// A C runtime stream on a system handle, binary; the handle is closed when
+// the stream can't be made.
+std::FILE* streamOf(HANDLE handle) {
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, "wb");
+  if (file == nullptr) _close(descriptor);
+  return file;
+}
+
+void removeFile(const std::string& temporary) {
+  DeleteFileW(wideOf(temporary).c_str());
+  stopWatching();
+}
+
+int createTemporary(const std::string& target, bool /*likeTarget: ReplaceFileW keeps the target's*/,
+                    std::string& temporary, std::FILE*& file) {
+  file = nullptr;
+  const std::size_t slash = target.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  watchForInterrupts();
+  // A name of this process's own: the process id, the time and a counter,
+  // created exclusively so that no other file is ever opened.
+  const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + "." + name;
+    for (const unsigned long long part : {static_cast<unsigned long long>(GetCurrentProcessId()),
+                                          stamp % 1000000007u, static_cast<unsigned long long>(attempt)}) {
+      candidate.append(".").append(std::to_string(part));
+    }
+    candidate.append(".tmp");
+    const std::wstring wide = wideOf(candidate);
+    if (wide.size() >= sizeof pendingTemporary / sizeof pendingTemporary[0]) return ENAMETOOLONG;
+    // Named for the handler under its lock, so that a Ctrl-C finds the file
+    // either not yet made or named.
+    EnterCriticalSection(&pendingLock);
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    if (handle != INVALID_HANDLE_VALUE) std::wmemcpy(pendingTemporary, wide.c_str(), wide.size() + 1);
+    LeaveCriticalSection(&pendingLock);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      return errnoOf(error);
+    }
+    file = streamOf(handle);
+    if (file == nullptr) {
+      const int reason = errno != 0 ? errno : EIO;
+      removeFile(candidate);
+      return reason;
+    }
+    temporary = candidate;
+    return 0;
+  }
+  return EEXIST;
+}
+
+int openThrough(const std::string& path, std::FILE*& file) {
+  const HANDLE device = CreateFileW(wideOf(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  if (device == INVALID_HANDLE_VALUE) return errnoOf(GetLastError());
+  file = streamOf(device);
+  return file == nullptr ? (errno != 0 ? errno : EIO) : 0;
+}
+
+int closeFile(std::FILE* file) { return std::fclose(file) == 0 ? 0 : errno != 0 ? errno : EIO; }
+
+int replaceFile(const std::string& temporary, const std::string& target) {
+  const std::wstring from = wideOf(temporary);
+  const std::wstring to = wideOf(target);
+  const bool exists = GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const bool replaced =
+      exists ? ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+             : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  if (!replaced) return errnoOf(GetLastError());
+  stopWatching();
+  return 0;
+}
+
+}  // namespace
+
+OutputFiles systemOutputFiles() {
+  return OutputFiles{findOutput, createTemporary, openThrough, closeFile, replaceFile, removeFile};
+}
+
+OutputFiles outputFiles = systemOutputFiles();
