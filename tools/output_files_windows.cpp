@@ -199,9 +199,21 @@ int openThrough(const std::string& path, std::FILE*& file) {
 
 int closeFile(std::FILE* file) { return std::fclose(file) == 0 ? 0 : errno != 0 ? errno : EIO; }
 
+// The full path of `path`: ReplaceFileW under Wine fails on relative names.
+std::wstring fullPath(const std::string& path) {
+  const std::wstring wide = wideOf(path);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  return full;
+}
+
 int replaceFile(const std::string& temporary, const std::string& target) {
-  const std::wstring from = wideOf(temporary);
-  const std::wstring to = wideOf(target);
+  const std::wstring from = fullPath(temporary);
+  const std::wstring to = fullPath(target);
   const bool exists = GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES;
   const bool replaced =
       exists ? ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0

@@ -82,9 +82,38 @@ ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::
   return run;
 }
 
+const char* windowsTool() {
+  const char* exe = std::getenv("HALDRUN_TERRAIN_EXE");
+  return exe != nullptr && *exe != 0 ? exe : nullptr;
+}
+
+// The program and the words before the tool's arguments: the host's tool, or
+// haldrun-terrain.exe through Wine.
+std::vector<std::string> toolWords(const std::vector<std::string>& arguments, std::filesystem::path& program) {
+  std::vector<std::string> words;
+  program = HALDRUN_TERRAIN_TOOL;
+  if (const char* exe = windowsTool()) {
+    program = "/usr/bin/wine";
+    words.push_back(exe);
+  }
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
+
 ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                 bool errorOnTerminal) {
-  return runProgram(HALDRUN_TERRAIN_TOOL, arguments, folder, errorOnTerminal);
+  std::filesystem::path program;
+  const std::vector<std::string> words = toolWords(arguments, program);
+  ToolRun run = runProgram(program, words, folder, errorOnTerminal);
+  // The Windows program's text output ends its lines as Windows does.
+  if (windowsTool() != nullptr) {
+    for (std::string* text : {&run.out, &run.err}) *text = std::regex_replace(*text, std::regex("\r\n"), "\n");
+  }
+  return run;
+}
+
+ToolRun runHostTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+  return runProgram(HALDRUN_TERRAIN_TOOL, arguments, folder, false);
 }
 
 std::optional<ToolRun> runToolWithoutRoot(const std::vector<std::string>& arguments,
@@ -92,8 +121,9 @@ std::optional<ToolRun> runToolWithoutRoot(const std::vector<std::string>& argume
   if (geteuid() != 0) return runTool(arguments, folder);
   const std::filesystem::path setpriv = "/usr/bin/setpriv";
   if (!std::filesystem::exists(setpriv)) return std::nullopt;
-  std::vector<std::string> words{"--reuid=65534", "--regid=65534", "--clear-groups", HALDRUN_TERRAIN_TOOL};
-  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::filesystem::path program;
+  std::vector<std::string> words = toolWords(arguments, program);
+  words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program.string()});
   return runProgram(setpriv, words, folder);
 }
 
@@ -106,7 +136,8 @@ ToolRun runToolCopy(const std::filesystem::path& copy, const std::vector<std::st
 int startTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
   std::FILE* nothing = std::fopen("/dev/null", "r+");
   const int none = fileno(nothing);
-  const pid_t child = spawnTool(HALDRUN_TERRAIN_TOOL, arguments, folder, none, none, none);
+  std::filesystem::path program;
+  const pid_t child = spawnTool(program, toolWords(arguments, program), folder, none, none, none);
   std::fclose(nothing);
   return child;
 }

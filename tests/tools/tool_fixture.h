@@ -34,6 +34,15 @@ struct ToolRun {
 ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                 bool errorOnTerminal = false);
 
+// The tool that runTool runs is the host's haldrun-terrain, or, when the
+// environment's HALDRUN_TERRAIN_EXE names one, that haldrun-terrain.exe
+// under Wine: the same tests for both systems. The Windows program's path
+// (a Unix path, which Wine takes), or nullptr.
+const char* windowsTool();
+
+// Runs the host's haldrun-terrain as runTool does, whichever runTool runs.
+ToolRun runHostTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+
 // Runs `program` with `arguments` in `folder`, as runTool runs the tool.
 ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder, bool errorOnTerminal = false);
