@@ -1,8 +1,10 @@
 # The download for Windows users: one zip per ABI, haldrun-<version>-win64.zip
 # or -win32.zip in the build folder, made by the `package` target (CPack). Its
 # one top folder holds the viewer's programs (one per build), the sample terrain as myterrain.txt,
-# so that a double-click on any program shows a picture, and README.txt, the
-# guide, written from the sections of docs/guide.md marked for it.
+# so that a double-click on any program shows a picture, README.txt, the
+# guide, written from the sections of docs/guide.md marked for it, and the
+# terrain tool haldrun-terrain.exe with PROJ's database proj.db beside it and
+# the licences of the libraries built into it in licenses/.
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(haldrun_abi win64)
@@ -34,6 +36,9 @@ list(TRANSFORM HALDRUN_BUILDS PREPEND haldrun- OUTPUT_VARIABLE haldrun_programs)
 install(TARGETS ${haldrun_programs} RUNTIME DESTINATION . COMPONENT download)
 install(FILES ${haldrun_sample_terrain} DESTINATION . RENAME myterrain.txt COMPONENT download)
 install(FILES ${haldrun_guide} DESTINATION . COMPONENT download)
+install(TARGETS haldrun-terrain RUNTIME DESTINATION . COMPONENT download)
+install(FILES ${HALDRUN_GDAL_PROJ_DATA}/proj.db DESTINATION . COMPONENT download)
+install(DIRECTORY ${HALDRUN_GDAL_LICENSES}/ DESTINATION licenses COMPONENT download)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME haldrun)

@@ -11,7 +11,11 @@ from environment import check
 from version_resource import version_info
 
 PROGRAMS = [f"haldrun-{letter}.exe" for letter in LETTERS]
-FILES = PROGRAMS + ["myterrain.txt", "README.txt"]
+# The licences of what haldrun-terrain.exe holds, one text each.
+LICENSES = [f"licenses/{name}.txt" for name in
+            ("gdal", "json-c", "libgeotiff", "libpng", "libtiff", "nlohmann-json", "proj", "shapelib", "sqlite",
+             "zlib")]
+FILES = PROGRAMS + ["haldrun-terrain.exe", "proj.db", "myterrain.txt", "README.txt"] + LICENSES
 # A folder such as a user's own: a space and a letter beyond ASCII in its path.
 UNPACK_FOLDER = "Downloads ö/Haldrun Ansicht"
 
@@ -41,12 +45,15 @@ def guide_headings(readme):
 def contents(env, build, inputs):
     path, top = package(build, inputs)
     with zipfile.ZipFile(path) as archive:
-        names = sorted(archive.namelist())
+        names = sorted(name for name in archive.namelist() if not name.endswith("/"))
         wanted = sorted(f"{top}/{name}" for name in FILES)
         check(names == wanted, f"the zip holds {names}, not {wanted}")
         read = {name: archive.read(f"{top}/{name}") for name in FILES}
     folder = os.path.dirname(build.path)
-    for name in PROGRAMS:
+    short = [name for name in LICENSES if len(read[name]) < 200 or b"Copyright" not in read[name]
+             and b"copyright" not in read[name] and b"blessing" not in read[name]]
+    check(not short, f"{short}: no licence text")
+    for name in PROGRAMS + ["haldrun-terrain.exe", "proj.db"]:
         with open(os.path.join(folder, name), "rb") as f:
             check(read[name] == f.read(), f"the zip's {name} is not the program built beside it")
     with open(inputs.path("sample-terrain"), "rb") as f:
@@ -63,7 +70,7 @@ def contents(env, build, inputs):
     check(headings and not missing, f"README.txt lacks the guide's sections {missing}")
     check("`" not in text and "|---" not in text and "<!--" not in text,
           "README.txt still holds Markdown markup")
-    return f"{os.path.basename(path)}: {top}/ with exactly {', '.join(FILES)}; the built programs and the sample; " \
+    return f"{os.path.basename(path)}: {top}/ with exactly {', '.join(FILES)}; the built programs, proj.db and the sample; " \
            f"README.txt in CR LF with the {len(headings)} sections of the guide"
 
 

@@ -1,0 +1,147 @@
+"""haldrun-terrain.exe from the unpacked zip: a DEM dropped on it becomes myterrain.txt beside it and build S shows
+it; --bounds-lonlat with proj.db beside it and without; an output that is the input through another letter case.
+
+The zip is unpacked into a folder with a space and letters beyond ASCII, the DEM (a GeoTIFF made from an ESRI
+ASCII grid by GDAL's gdal_translate) lies in a folder named in letters beyond ASCII, and the tool runs from a third
+working folder, as Explorer starts a program that a file is dropped on: `haldrun-terrain.exe DEM`. Its terrain
+files are compared with the host's haldrun-terrain's, byte for byte.
+"""
+
+import os
+import shutil
+import subprocess
+import zipfile
+
+from groups.download import package
+from driving import SHOWN_TITLE, Scenario
+from environment import check, wait_for, wine_loader
+from groups.own_terrain import hill_grid
+from rules import check_shaded_picture
+
+UNPACK_FOLDER = "Programme ö/Haldrun Gelände"
+DEM_FOLDER = "Höhenmodelle Ölberg"
+LONLAT = ["--bounds-lonlat", "11.03", "47.02", "11.15", "47.14"]
+
+
+def unpacked_tool(env, build, inputs, name):
+    """The zip unpacked into a folder of its own; the tool's path there."""
+    path, top = package(build, inputs)
+    folder = os.path.join(env.root, name, UNPACK_FOLDER)
+    os.makedirs(folder)
+    with zipfile.ZipFile(path) as archive:
+        archive.extractall(folder)
+    return os.path.join(folder, top, "haldrun-terrain.exe")
+
+
+def dem(env):
+    """The hill GeoTIFF in a folder named in letters beyond ASCII, made once per environment."""
+    folder = os.path.join(env.root, DEM_FOLDER)
+    geotiff = os.path.join(folder, "Gipfel.tif")
+    if not os.path.exists(geotiff):
+        os.makedirs(folder)
+        grid = os.path.join(folder, "hill.asc")
+        with open(grid, "w") as f:
+            f.write(hill_grid())
+        translate = shutil.which("gdal_translate")
+        check(translate is not None, "no gdal_translate (Debian's gdal-bin, which scripts/setup installs)")
+        env.run([translate, "-q", "-of", "GTiff", "-a_srs", "EPSG:4326", grid, geotiff], timeout=60)
+    return geotiff
+
+
+def run_tool(env, exe, arguments, workdir, timeout=120):
+    """Runs the tool under Wine in workdir; its status and its error output (in files: a viewer that it starts
+    holds its handles open)."""
+    out, err = os.path.join(workdir, "tool-out.txt"), os.path.join(workdir, "tool-err.txt")
+    with open(out, "wb") as o, open(err, "wb") as e:
+        status = subprocess.run([wine_loader(exe), exe] + arguments, cwd=workdir, env=env.env(),
+                                stdin=subprocess.DEVNULL, stdout=o, stderr=e, timeout=timeout).returncode
+    with open(err, "rb") as e:
+        return status, e.read().decode("utf-8", "replace").replace("\r\n", "\n")
+
+
+def host_terrain(env, inputs, arguments, workdir):
+    """What the host's haldrun-terrain writes for the same conversion."""
+    output = os.path.join(workdir, "host.txt")
+    env.run([inputs.path("terrain-tool"), "convert"] + arguments + ["-o", output, "--quiet"], timeout=120)
+    with open(output, "rb") as f:
+        return f.read()
+
+
+def window_pid(env, window):
+    result = env.run(["xdotool", "getwindowpid", window], check_status=False)
+    return int(result.stdout) if result.stdout.strip().isdigit() else None
+
+
+def dropped(env, build, inputs):
+    exe = unpacked_tool(env, build, inputs, "dropped")
+    home = os.path.dirname(exe)
+    with open(os.path.join(home, "myterrain.txt"), "rb") as f:
+        check(f.read().lstrip().startswith(b"{"), "the zip's myterrain.txt is no terrain")
+    geotiff = dem(env)
+    elsewhere = env.workdir("dropped-from")
+    status, err = run_tool(env, exe, [geotiff], elsewhere)
+    check(status == 0, f"haldrun-terrain.exe DEM ended with {status}: {err!r}")
+    check(err.startswith("haldrun-terrain: note: ") or err == "", f"its error output: {err!r}")
+    with open(os.path.join(home, "myterrain.txt"), "rb") as f:
+        written = f.read()
+    check(written == host_terrain(env, inputs, [geotiff], elsewhere),
+          "myterrain.txt beside the tool is not the host tool's conversion of the DEM")
+    check(sorted(os.listdir(elsewhere)) == ["host.txt", "tool-err.txt", "tool-out.txt"],
+          f"the working folder holds {os.listdir(elsewhere)}")
+
+    window = wait_for(lambda: (env.visible_windows(SHOWN_TITLE) or [None])[-1], 30, "build S's window")
+    pid = window_pid(env, window)
+    try:
+        pixels = env.screenshot(window, os.path.join(elsewhere, "dropped.png"))
+        picture = check_shaded_picture(pixels, "build S on the dropped DEM")
+        env.key(window, "Escape", closing=True)
+        wait_for(lambda: not env.visible_windows(SHOWN_TITLE), 20, "build S to end after Esc")
+    finally:
+        # Build S was started by the tool, not by the test: ended by its id if Esc did not end it.
+        if pid is not None and env.visible_windows(SHOWN_TITLE):
+            os.kill(pid, 9)
+    return f"{os.path.basename(geotiff)} in {DEM_FOLDER}/ dropped on {UNPACK_FOLDER}/…/haldrun-terrain.exe: " \
+           f"myterrain.txt there equals the host tool's, build S started there: {picture}"
+
+
+def lonlat(env, build, inputs):
+    exe = unpacked_tool(env, build, inputs, "lonlat")
+    geotiff = dem(env)
+    workdir = env.workdir("lonlat")
+    status, err = run_tool(env, exe, ["convert", geotiff] + LONLAT + ["-o", "region.txt", "--quiet"], workdir)
+    check(status == 0 and err == "", f"--bounds-lonlat with proj.db ended with {status}: {err!r}")
+    with open(os.path.join(workdir, "region.txt"), "rb") as f:
+        check(f.read() == host_terrain(env, inputs, [geotiff] + LONLAT, workdir),
+              "the region is not the host tool's")
+
+    os.remove(os.path.join(os.path.dirname(exe), "proj.db"))
+    status, err = run_tool(env, exe, ["convert", geotiff] + LONLAT + ["-o", "bare.txt"], workdir)
+    lines = err.splitlines()
+    check(status == 1 and len(lines) == 1 and "proj.db" in lines[0] and "missing" in lines[0],
+          f"without proj.db: status {status}, error output {err!r}")
+    check(not os.path.exists(os.path.join(workdir, "bare.txt")), "without proj.db a file was written")
+    status, err = run_tool(env, exe, ["convert", geotiff, "-o", "whole.txt", "--quiet"], workdir)
+    check(status == 0, f"without proj.db a conversion without bounds ended with {status}: {err!r}")
+    return f"with proj.db the region equals the host tool's; without it: {lines[0]!r}, status 1; " \
+           f"a conversion without bounds still works"
+
+
+def letter_case(env, build, inputs):
+    exe = unpacked_tool(env, build, inputs, "case")
+    workdir = env.workdir("case")
+    folder = os.path.join(workdir, "Gelände")
+    os.makedirs(folder)
+    shutil.copy(dem(env), os.path.join(folder, "DEM.tif"))
+    with open(os.path.join(folder, "DEM.tif"), "rb") as f:
+        before = f.read()
+    status, err = run_tool(env, exe, ["convert", "Gelände/DEM.tif", "-o", "GELÄNDE/dem.TIF"], workdir)
+    wanted = "haldrun-terrain: GELÄNDE/dem.TIF: is the input Gelände/DEM.tif; convert never writes over its input\n"
+    check(status == 1 and err == wanted, f"status {status}, error output {err!r}, not {wanted!r}")
+    with open(os.path.join(folder, "DEM.tif"), "rb") as f:
+        check(f.read() == before, "the input changed")
+    check(sorted(os.listdir(folder)) == ["DEM.tif"], f"the input's folder holds {os.listdir(folder)}")
+    return f"refused: {wanted.strip()!r}, the input untouched"
+
+
+SCENARIOS = [Scenario("dropped", dropped, builds="s"), Scenario("lonlat", lonlat, builds="s"),
+             Scenario("letter-case", letter_case, builds="s")]
