@@ -6,8 +6,11 @@
 // Cloud-Optimized GeoTIFF with overviews. And `check` of a 4097 × 4097
 // terrain file against the reader's throughput as reader-bench measures it.
 // Each is the best of several runs of the whole program, taken in turns.
+// With --windows, haldrun-terrain.exe under Wine against the host's tool on
+// the tile and the 20000 x 20000 GeoTIFF instead, for each program given.
 //
-//   convert-bench [--runs N] [--small]    (--small: without the 20000 x 20000 rasters)
+//   convert-bench [--runs N] [--small] [--windows EXE...]
+//     (--small: without the 20000 x 20000 rasters)
 #include <gdal.h>
 #include <ogr_srs_api.h>
 #include <fcntl.h>
@@ -206,14 +209,49 @@ void compareConvert(const char* title, const std::string& raster, const std::fil
   std::fflush(stdout);
 }
 
+// Wine's loader for a program: the 64-bit one runs a PE32+ program in the
+// process it starts (plain `wine` hands it to a child), so its peak is the
+// program's.
+std::string wineLoaderFor(const std::string& exe) {
+  std::FILE* file = std::fopen(exe.c_str(), "rb");
+  unsigned char header[4096] = {};
+  const std::size_t length = file != nullptr ? std::fread(header, 1, sizeof header, file) : 0;
+  if (file != nullptr) std::fclose(file);
+  const std::size_t pe = length >= 0x40 ? header[0x3c] | header[0x3d] << 8 : 0;
+  const bool plus = pe + 26 <= length && header[pe + 24] == 0x0b && header[pe + 25] == 0x02;
+  return plus ? "/usr/lib/wine/wine64" : "/usr/bin/wine";
+}
+
+// haldrun-terrain.exe under Wine against the host's tool on one raster,
+// `runs` times each, in turns.
+void compareWindows(const char* title, const std::string& exe, const std::string& raster,
+                    const std::filesystem::path& folder, int runs) {
+  Best windows, host;
+  for (int run = 0; run < runs; ++run) {
+    windows.add(timedRun({wineLoaderFor(exe), exe, "convert", raster, "-o", (folder / "exe.txt").string(), "--quiet"}));
+    host.add(timedRun({HALDRUN_TERRAIN_TOOL, "convert", raster, "-o", (folder / "out.txt").string(), "--quiet"}));
+  }
+  constexpr double MIB = 1024.0 * 1024.0;
+  std::printf("%s to 256 x 256, best of %d runs of each program\n", title, runs);
+  std::printf("  %s under Wine %8.3f s  %7.1f MiB peak\n", exe.c_str(), windows.seconds, windows.peakBytes / MIB);
+  std::printf("  haldrun-terrain (host)            %8.3f s  %7.1f MiB peak\n", host.seconds, host.peakBytes / MIB);
+  std::printf("  Windows / host                    %8.2fx time  %5.2fx memory (goal: within 1.5x the time)\n",
+              windows.seconds / host.seconds, windows.peakBytes / host.peakBytes);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 7;
   bool small = false;
+  std::vector<std::string> windowsPrograms;
   for (int k = 1; k < argc; ++k) {
     if (std::string(argv[k]) == "--runs" && k + 1 < argc) runs = std::max(1, std::atoi(argv[++k]));
-    if (std::string(argv[k]) == "--small") small = true;
+    else if (std::string(argv[k]) == "--small") small = true;
+    else if (std::string(argv[k]) == "--windows") {
+      for (; k + 1 < argc && argv[k + 1][0] != '-'; ++k) windowsPrograms.emplace_back(argv[k + 1]);
+    }
   }
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("haldrun-convert-bench-" + std::to_string(getpid()));
@@ -247,6 +285,15 @@ int main(int argc, char** argv) {
   if (large != nullptr) std::fclose(large);
   if (!written) return fail(terrain);
 
+  if (!windowsPrograms.empty()) {
+    for (const std::string& exe : windowsPrograms) {
+      compareWindows("3601 x 3601 Int16 GeoTIFF", exe, tile, folder, runs);
+      if (!small) compareWindows("20000 x 20000 Int16 tiled GeoTIFF", exe, tiled, folder, std::max(1, runs / 3));
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+  }
   compareConvert("3601 x 3601 Int16 GeoTIFF", tile, folder, runs);
   if (!small) {
     compareConvert("20000 x 20000 Int16 tiled GeoTIFF", tiled, folder, std::max(1, runs / 3));

@@ -1,12 +1,13 @@
 """haldrun-terrain.exe from the unpacked zip: a DEM dropped on it becomes myterrain.txt beside it and build S shows
 it; --bounds-lonlat with proj.db beside it and without; an output that is the input through another letter case.
 
-The zip is unpacked into a folder with a space and letters beyond ASCII, the DEM (a GeoTIFF made from an ESRI
+The zip is unpacked into a folder with a space and letters beyond ASCII, the DEM (hills, a GeoTIFF made from an ESRI
 ASCII grid by GDAL's gdal_translate) lies in a folder named in letters beyond ASCII, and the tool runs from a third
 working folder, as Explorer starts a program that a file is dropped on: `haldrun-terrain.exe DEM`. Its terrain
 files are compared with the host's haldrun-terrain's, byte for byte.
 """
 
+import math
 import os
 import shutil
 import subprocess
@@ -14,12 +15,12 @@ import zipfile
 
 from groups.download import package
 from driving import SHOWN_TITLE, Scenario
-from environment import check, wait_for, wine_loader
-from groups.own_terrain import hill_grid
+from environment import Failure, check, wait_for, wine_loader
 from rules import check_shaded_picture
 
 UNPACK_FOLDER = "Programme ö/Haldrun Gelände"
 DEM_FOLDER = "Höhenmodelle Ölberg"
+SIDE = 181
 LONLAT = ["--bounds-lonlat", "11.03", "47.02", "11.15", "47.14"]
 
 
@@ -33,15 +34,25 @@ def unpacked_tool(env, build, inputs, name):
     return os.path.join(folder, top, "haldrun-terrain.exe")
 
 
+def hills_grid():
+    """An ESRI ASCII grid of 181 x 181 cells of 1/1000 degree north of 47 degrees: rows of hills and valleys, whose
+    slopes build S's hillshade tells apart."""
+    lines = [f"ncols {SIDE}", f"nrows {SIDE}", "xllcorner 11.0", "yllcorner 47.0", "cellsize 0.001"]
+    for row in range(SIDE):
+        lines.append(" ".join(f"{1500 + 400 * math.sin(row / 14) * math.cos(column / 11) + 3 * row:.1f}"
+                              for column in range(SIDE)))
+    return "\n".join(lines) + "\n"
+
+
 def dem(env):
-    """The hill GeoTIFF in a folder named in letters beyond ASCII, made once per environment."""
+    """The hills' GeoTIFF in a folder named in letters beyond ASCII, made once per environment."""
     folder = os.path.join(env.root, DEM_FOLDER)
     geotiff = os.path.join(folder, "Gipfel.tif")
     if not os.path.exists(geotiff):
         os.makedirs(folder)
         grid = os.path.join(folder, "hill.asc")
         with open(grid, "w") as f:
-            f.write(hill_grid())
+            f.write(hills_grid())
         translate = shutil.which("gdal_translate")
         check(translate is not None, "no gdal_translate (Debian's gdal-bin, which scripts/setup installs)")
         env.run([translate, "-q", "-of", "GTiff", "-a_srs", "EPSG:4326", grid, geotiff], timeout=60)
@@ -72,6 +83,23 @@ def window_pid(env, window):
     return int(result.stdout) if result.stdout.strip().isdigit() else None
 
 
+def shown_picture(env, window, path, timeout=30):
+    """Build S's picture once it shows: the viewer was started by the tool, so its frames are not counted here;
+    screenshots are taken until the picture is build S's shaded surface, or the time is up."""
+    last = []
+
+    def shown():
+        try:
+            return check_shaded_picture(env.screenshot(window, path), "build S on the dropped DEM")
+        except Failure as failure:
+            last[:] = [str(failure)]
+            return None
+    try:
+        return wait_for(shown, timeout, "shaded picture", interval=0.5)
+    except Failure:
+        raise Failure(last[0] if last else f"no picture within {timeout} s") from None
+
+
 def dropped(env, build, inputs):
     exe = unpacked_tool(env, build, inputs, "dropped")
     home = os.path.dirname(exe)
@@ -92,8 +120,7 @@ def dropped(env, build, inputs):
     window = wait_for(lambda: (env.visible_windows(SHOWN_TITLE) or [None])[-1], 30, "build S's window")
     pid = window_pid(env, window)
     try:
-        pixels = env.screenshot(window, os.path.join(elsewhere, "dropped.png"))
-        picture = check_shaded_picture(pixels, "build S on the dropped DEM")
+        picture = shown_picture(env, window, os.path.join(elsewhere, "dropped.png"))
         env.key(window, "Escape", closing=True)
         wait_for(lambda: not env.visible_windows(SHOWN_TITLE), 20, "build S to end after Esc")
     finally:
