@@ -14,10 +14,10 @@ MAX_CENTI = 6000  # heights in hundredths, 0 to 60
 ROWS_PER_CHUNK = 64
 
 
-def _token_table():
+def _token_table(max_centi=MAX_CENTI):
     """Each height in hundredths as its text followed by ", ", padded; and the lengths."""
     texts = []
-    for centi in range(MAX_CENTI + 1):
+    for centi in range(max_centi + 1):
         text = f"{centi / 100:.2f}".rstrip("0").rstrip(".")
         texts.append(text.encode() + b", ")
     width = max(len(t) for t in texts)
@@ -41,12 +41,38 @@ def _heights(rows, size, rng):
     return np.clip(np.rint(heights * 100), 0, MAX_CENTI).astype(np.int64)
 
 
+def _landscape(rows, size):
+    """Heights in hundredths of the same smooth landscape at every size: hills, ridges and
+    finer folds down to some 1/60 of the width, in grid units, so the relief grows with the
+    size as a real elevation model's does when its heights are given in cells."""
+    u = 2 * np.pi * np.linspace(0.0, 1.0, size)
+    v = 2 * np.pi * rows / max(size - 1, 1)
+    heights = np.full((len(rows), size), 30.0)
+    for k, (fu, fv, phase, amplitude) in enumerate(LANDSCAPE_WAVES):
+        # sin(fu u + fv v + phase), expanded into outer products of vectors
+        heights += amplitude * (np.outer(np.cos(fv * v), np.sin(fu * u + phase))
+                                + np.outer(np.sin(fv * v), np.cos(fu * u + phase)))
+    relief = (size - 1) / 255
+    return np.clip(np.rint(heights * relief * 100), 0, None).astype(np.int64)
+
+
+# (cycles across in u, in v, phase, amplitude at the sample's size)
+LANDSCAPE_WAVES = ((1.2, 0.9, 0.6, 14), (2.1, -1.6, 0.0, 8), (4.3, 3.1, 1.0, 4), (7.7, -6.2, 2.0, 2.5),
+                   (13.0, 11.0, 0.3, 1.6), (23.0, -19.0, 1.7, 1.0), (37.0, 31.0, 2.9, 0.6),
+                   (59.0, -53.0, 0.4, 0.35))
+LANDSCAPE_MAX = 30 + sum(w[3] for w in LANDSCAPE_WAVES)
+
+
 def _rows_text(job):
     """The text of rows first to last - 1 of a size x size terrain, as bytes."""
     size, first, last, seed = job
-    table, lengths = _TABLE
     rows = np.arange(first, last)
-    centi = _heights(rows, size, np.random.default_rng((seed, first))).ravel()
+    if seed is None:
+        table, lengths = _landscape_table(size)
+        centi = _landscape(rows, size).ravel()
+    else:
+        table, lengths = _TABLE
+        centi = _heights(rows, size, np.random.default_rng((seed, first))).ravel()
     token_lengths = lengths[centi]
     text = table[centi][np.arange(table.shape[1])[None, :] < token_lengths[:, None]]
     # Each row's last ", " becomes ",\n".
@@ -58,10 +84,18 @@ def _rows_text(job):
 
 
 _TABLE = _token_table()
+_LANDSCAPE_TABLES = {}
+
+
+def _landscape_table(size):
+    if size not in _LANDSCAPE_TABLES:
+        _LANDSCAPE_TABLES[size] = _token_table(int(np.ceil(LANDSCAPE_MAX * (size - 1) / 255 * 100)) + 1)
+    return _LANDSCAPE_TABLES[size]
 
 
 def write_terrain(path, size, seed=1, workers=4):
-    """Writes a size x size terrain record to path and returns its size in bytes."""
+    """Writes a size x size terrain record to path and returns its size in bytes; with seed None,
+    the smooth landscape whose relief grows with the size (_landscape)."""
     jobs = [(size, first, min(first + ROWS_PER_CHUNK, size), seed)
             for first in range(0, size, ROWS_PER_CHUNK)]
     written = 0

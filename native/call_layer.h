@@ -76,6 +76,24 @@ inline std::int32_t SwapBuffers(Handle deviceContext) {
 // OpenGL and GLU.
 
 inline void glBegin(double mode) { fetched(bound.glBegin)(toUint32(mode)); }
+inline void glBindTexture(std::uint32_t target, std::uint32_t texture) {
+  fetched(bound.glBindTexture)(target, texture);
+}
+// Writes `count` new texture names; names left as they were when there are none.
+inline void glGenTextures(std::int32_t count, std::uint32_t* textures) {
+  fetched(bound.glGenTextures)(count, textures);
+}
+inline void glTexParameteri(std::uint32_t target, std::uint32_t name, std::uint32_t value) {
+  fetched(bound.glTexParameteri)(target, name, static_cast<std::int32_t>(value));
+}
+// The image and every smaller level, scaled to what the driver holds; the
+// result is not examined.
+inline void gluBuild2DMipmaps(std::uint32_t target, std::int32_t components, std::int64_t width,
+                              std::int64_t height, std::uint32_t format, std::uint32_t type,
+                              const void* data) {
+  fetched(bound.gluBuild2DMipmaps)(target, components, static_cast<std::int32_t>(width),
+                                   static_cast<std::int32_t>(height), format, type, data);
+}
 inline void glEnd() { fetched(bound.glEnd)(); }
 inline void glCallList(std::uint32_t list) { fetched(bound.glCallList)(list); }
 inline void glDepthFunc(double function) { fetched(bound.glDepthFunc)(toUint32(function)); }

@@ -109,9 +109,25 @@ std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, i
   return saturatingAdd(saturatingMultiply(farRow - 1, rowCount), farColumn);
 }
 
+std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, const Build& build) {
+  if (build.look == TerrainLook::PLAIN) return heightsNeeded(columnCount, rowCount, build.gridStep);
+  if (columnCount <= 1 || rowCount <= 1) return 0;
+  return saturatingMultiply(columnCount, rowCount);
+}
+
 namespace {
 
-std::string checkRecord(const ReadResult& read, int gridStep) {
+// A plain build of that grid step.
+Build plainBuild(int gridStep) { return {'?', gridStep, TerrainLook::PLAIN, ""}; }
+
+// Who needs the heights, in a message.
+std::string reader(const Build& build) {
+  if (build.look == TerrainLook::PLAIN) return "the viewer needs ";
+  const char letter[] = {static_cast<char>(build.letter - 'a' + 'A'), '\0'};
+  return join({"build ", letter, " needs "});
+}
+
+std::string checkRecord(const ReadResult& read, const Build& build) {
   if (read.status != READ_OK) {
     return readProblem(read);
   }
@@ -144,12 +160,14 @@ std::string checkRecord(const ReadResult& read, int gridStep) {
   }
   const auto columnCount = static_cast<std::uint64_t>(terrain.element(1).number());
   const auto rowCount = static_cast<std::uint64_t>(terrain.element(2).number());
-  const std::uint64_t needed = heightsNeeded(columnCount, rowCount, gridStep);
+  const std::uint64_t needed = heightsNeeded(columnCount, rowCount, build);
   if (heights.size() < needed) {
+    const bool shaded = build.look == TerrainLook::SHADED;
     return join({"The terrain in ", FILE_NAME, " has ", std::to_string(columnCount),
-                 " columns and ", std::to_string(rowCount), " rows, for which the viewer needs ",
+                 " columns and ", std::to_string(rowCount), " rows, for which ", reader(build),
                  needed == SATURATED ? "more than " : "", std::to_string(needed),
-                 " heights (element 6), but it has ", std::to_string(heights.size()), "."});
+                 " heights (element 6)", shaded ? ", one per grid point, row after row" : "",
+                 ", but it has ", std::to_string(heights.size()), "."});
   }
   return "";
 }
@@ -159,6 +177,10 @@ std::string checkRecord(const ReadResult& read, int gridStep) {
 // The messages are built in strings; running out of memory for them is
 // running out as the reader does.
 TerrainVerdict judgeTerrain(const ReadResult& read, int gridStep) {
+  return judgeTerrain(read, plainBuild(gridStep));
+}
+
+TerrainVerdict judgeTerrain(const ReadResult& read, const Build& build) {
   TerrainVerdict verdict;
   switch (read.problem) {
     case ReadProblem::NO_FILE: verdict.status = TerrainStatus::NO_FILE; return verdict;
@@ -167,7 +189,7 @@ TerrainVerdict judgeTerrain(const ReadResult& read, int gridStep) {
     case ReadProblem::NONE: break;
   }
   try {
-    verdict.message = read.problem == ReadProblem::STREAM_ERROR ? streamProblem(read) : checkRecord(read, gridStep);
+    verdict.message = read.problem == ReadProblem::STREAM_ERROR ? streamProblem(read) : checkRecord(read, build);
   } catch (const std::bad_alloc&) {
     verdict.status = TerrainStatus::NO_MEMORY;
     return verdict;
@@ -177,7 +199,11 @@ TerrainVerdict judgeTerrain(const ReadResult& read, int gridStep) {
 }
 
 std::string checkTerrain(const ReadResult& read, int gridStep) {
-  TerrainVerdict verdict = judgeTerrain(read, gridStep);
+  return checkTerrain(read, plainBuild(gridStep));
+}
+
+std::string checkTerrain(const ReadResult& read, const Build& build) {
+  TerrainVerdict verdict = judgeTerrain(read, build);
   switch (verdict.status) {
     case TerrainStatus::NO_FILE: return NO_FILE_MESSAGE;
     case TerrainStatus::NO_MEMORY: return NO_MEMORY_MESSAGE;

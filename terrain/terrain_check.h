@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "builds.h"
 #include "terrain_reader.h"
 
 // The terrain file, in the working directory unless a tool is told another.
@@ -24,6 +25,11 @@ std::string numberText(double number);
 // `rowCount` points with this grid step: the largest position it reads
 // (0 when it reads none). Saturates at the largest std::uint64_t.
 std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, int gridStep);
+
+// How many heights the build reads from such a grid: the plain look's
+// largest position for its grid step; the shaded look reads the grid as it
+// is stored, one height per point (0 when it draws none).
+std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, const Build& build);
 
 // What becomes of a terrain read for a build. The library only says so; the
 // viewer's start-up turns each status into its end, a tool into its own.
@@ -47,8 +53,11 @@ constexpr char NO_MEMORY_MESSAGE[] = "not enough memory to hold the terrain";
 // message names TERRAIN_FILE_NAME and what is wrong (a file that could not
 // be read to its end is refused with the system's reason).
 TerrainVerdict judgeTerrain(const ReadResult& read, int gridStep);
+// The verdict for the build: what its look reads decides what it refuses.
+TerrainVerdict judgeTerrain(const ReadResult& read, const Build& build);
 
 // The verdict in one text: "" when the build draws it, else the message (for
 // NO_FILE and NO_MEMORY, the fatal report's text). For tests and tools that
 // have settled the read's problem first.
 std::string checkTerrain(const ReadResult& read, int gridStep);
+std::string checkTerrain(const ReadResult& read, const Build& build);

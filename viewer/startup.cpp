@@ -27,10 +27,10 @@ constexpr const char* WINDOW_TITLE = "Korvo Engine (Esc to quit)";
 // Reads the one terrain record, or ends the program: a file that can't be
 // opened, or a terrain too large for memory, gives the fatal report; a record
 // the renderer can't draw safely gives a box.
-void loadTerrain(int gridStep) {
+void loadTerrain(const Build& build) {
   scene.terrainFile = std::fopen(TERRAIN_FILE_NAME, "rb");  // the reader applies text mode's rules
   ReadResult read = readValue(scene.terrainFile);
-  const TerrainVerdict verdict = judgeTerrain(read, gridStep);
+  const TerrainVerdict verdict = judgeTerrain(read, build);
   switch (verdict.status) {
     case TerrainStatus::NO_FILE: fatalError(NO_FILE_MESSAGE);
     case TerrainStatus::NO_MEMORY: fatalError(NO_MEMORY_MESSAGE);
@@ -61,7 +61,7 @@ void runHaldrun(const Build& build) {
   bindEntryPoints(prepareShellDuringBinding);
   initWindowShell();
 
-  loadTerrain(build.gridStep);
+  loadTerrain(build);
   terrainDrawer.adopt();
 
   shell.engineFlags = 1;

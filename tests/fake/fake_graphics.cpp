@@ -68,6 +68,9 @@ std::int32_t HALDRUN_API SwapBuffers(Handle deviceContext) {
 // opengl32.dll: OpenGL 1.1
 
 void HALDRUN_API glBegin(std::uint32_t mode) { record("glBegin", mode); }
+void HALDRUN_API glBindTexture(std::uint32_t target, std::uint32_t texture) {
+  record("glBindTexture", target, texture);
+}
 void HALDRUN_API glBlendFunc(std::int32_t source, std::int32_t destination) {
   record("glBlendFunc", source, destination);
 }
@@ -92,6 +95,14 @@ std::uint32_t HALDRUN_API glGenLists(std::int32_t range) {
   record("glGenLists", range);
   return state.results.genLists;
 }
+// Names from the scripted one on; none written when it is 0.
+void HALDRUN_API glGenTextures(std::int32_t count, std::uint32_t* textures) {
+  record("glGenTextures", count);
+  if (state.results.genTextures == 0) return;
+  for (std::int32_t n = 0; n < count; ++n) {
+    textures[n] = state.results.genTextures + static_cast<std::uint32_t>(n);
+  }
+}
 void HALDRUN_API glHint(std::int32_t target, std::int32_t mode) { record("glHint", target, mode); }
 void HALDRUN_API glLoadIdentity() { record("glLoadIdentity"); }
 void HALDRUN_API glMaterialf(std::uint32_t face, std::uint32_t name, float value) {
@@ -112,6 +123,9 @@ void HALDRUN_API glPopMatrix() { record("glPopMatrix"); }
 void HALDRUN_API glPushMatrix() { record("glPushMatrix"); }
 void HALDRUN_API glShadeModel(std::uint32_t mode) { record("glShadeModel", mode); }
 void HALDRUN_API glTexCoord2f(float s, float t) { record("glTexCoord2f", s, t); }
+void HALDRUN_API glTexParameteri(std::uint32_t target, std::uint32_t name, std::int32_t value) {
+  record("glTexParameteri", target, name, value);
+}
 void HALDRUN_API glTranslatef(float x, float y, float z) { record("glTranslatef", x, y, z); }
 void HALDRUN_API glVertex3f(float x, float y, float z) { record("glVertex3f", x, y, z); }
 void HALDRUN_API glViewport(std::int32_t x, std::int32_t y, std::int32_t width,
@@ -140,6 +154,19 @@ void HALDRUN_API gluLookAt(double eyeX, double eyeY, double eyeZ, double centreX
   record("gluLookAt", eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
 }
 
+// Keeps a copy of the image: RGB bytes, rows padded to four, as GL unpacks
+// them by default.
+std::int32_t HALDRUN_API gluBuild2DMipmaps(std::uint32_t target, std::int32_t components,
+                                           std::int32_t width, std::int32_t height,
+                                           std::uint32_t format, std::uint32_t type,
+                                           const void* data) {
+  record("gluBuild2DMipmaps", target, components, width, height, format, type);
+  const auto stride = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  state.mipmapImageBytes.assign(bytes, bytes + stride * static_cast<std::size_t>(height));
+  return 0;
+}
+
 const NamedFake fakes[] = {
     HALDRUN_FAKE(GetStockObject),
     HALDRUN_FAKE(ChoosePixelFormat),
@@ -147,6 +174,7 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(SetPixelFormat),
     HALDRUN_FAKE(SwapBuffers),
     HALDRUN_FAKE(glBegin),
+    HALDRUN_FAKE(glBindTexture),
     HALDRUN_FAKE(glBlendFunc),
     HALDRUN_FAKE(glClear),
     HALDRUN_FAKE(glClearColor),
@@ -159,6 +187,7 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(glEndList),
     HALDRUN_FAKE(glFrustum),
     HALDRUN_FAKE(glGenLists),
+    HALDRUN_FAKE(glGenTextures),
     HALDRUN_FAKE(glHint),
     HALDRUN_FAKE(glLoadIdentity),
     HALDRUN_FAKE(glMaterialf),
@@ -171,6 +200,7 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(glPushMatrix),
     HALDRUN_FAKE(glShadeModel),
     HALDRUN_FAKE(glTexCoord2f),
+    HALDRUN_FAKE(glTexParameteri),
     HALDRUN_FAKE(glTranslatef),
     HALDRUN_FAKE(glVertex3f),
     HALDRUN_FAKE(glViewport),
@@ -178,6 +208,7 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(wglDeleteContext),
     HALDRUN_FAKE(wglMakeCurrent),
     HALDRUN_FAKE(gluLookAt),
+    HALDRUN_FAKE(gluBuild2DMipmaps),
 };
 
 }  // namespace

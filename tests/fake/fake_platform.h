@@ -71,6 +71,7 @@ struct Results {
   RECT clientRect{0, 0, 484, 461};
   std::int32_t messageBoxResult = 1;  // IDOK
   std::uint32_t genLists = 1;         // 0: no display list to be had
+  std::uint32_t genTextures = 1;      // 0: glGenTextures leaves the names as they were
 };
 
 // Installs the fake as the process seam and resets everything: every library
@@ -109,6 +110,7 @@ const std::vector<std::string>& lookups();
 // Bytes of the last records handed over.
 std::vector<unsigned char> registeredClassBytes();   // RegisterClassExA
 std::vector<unsigned char> pixelFormatBytes();       // ChoosePixelFormat
+std::vector<unsigned char> mipmapImageBytes();       // gluBuild2DMipmaps: RGB rows padded to 4 bytes
 
 // Everything written to the error output.
 const std::string& errorOutput();

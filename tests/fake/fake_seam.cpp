@@ -120,6 +120,7 @@ unsigned framesPresented() { return detail::state.frames; }
 
 std::vector<unsigned char> registeredClassBytes() { return detail::state.classBytes; }
 std::vector<unsigned char> pixelFormatBytes() { return detail::state.pixelFormatBytes; }
+std::vector<unsigned char> mipmapImageBytes() { return detail::state.mipmapImageBytes; }
 
 int runToExit(const std::function<void()>& body) {
   try {

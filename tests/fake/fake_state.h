@@ -41,6 +41,7 @@ struct FakeState {
   Handle window = 0;  // what CreateWindowExA returned
   std::vector<unsigned char> classBytes;
   std::vector<unsigned char> pixelFormatBytes;
+  std::vector<unsigned char> mipmapImageBytes;
 };
 extern FakeState state;
 

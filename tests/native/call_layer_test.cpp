@@ -42,6 +42,7 @@ TEST(CallLayer, ConvertsNumbersToTheBoundTypes) {
        "glViewport(0, 0, 2147483647, 0)"},
       {"unsigned arguments truncate", [] { call::glBegin(7.9); }, "glBegin(7)"},
       {"a negative unsigned argument becomes 0", [] { call::glClear(-1); }, "glClear(0)"},
+      {"NaN as an unsigned argument becomes 0", [nan] { call::glBegin(nan); }, "glBegin(0)"},
       {"floats round to single precision",
        [] {
          call::glColor3f({0.1, 1.0 / 3.0, -2});

@@ -61,9 +61,20 @@ TEST_F(RealPlatform, EveryNameIsFoundInItsLibrary) {
   EXPECT_EQ(bound.GetActiveWindow(), 0);
 }
 
+}  // namespace
+
+// A name that this test program itself exports: GetProcAddress with no
+// module looks in the program, so only the seam's own check keeps a failed
+// load from finding it.
+extern "C" __declspec(dllexport) int haldrunNameOfTheTestProgram() { return 1; }
+
+namespace {
+
 TEST_F(RealPlatform, AFailedLoadExportsNothing) {
   EXPECT_EQ(seam_.loadLibrary("no-such-library.dll"), 0);
-  EXPECT_EQ(seam_.findName(0, "MessageBoxA"), nullptr);
+  ASSERT_NE(seam_.findName(seam_.moduleInstance(), "haldrunNameOfTheTestProgram"), nullptr)
+      << "the program's own name, found in the program";
+  EXPECT_EQ(seam_.findName(0, "haldrunNameOfTheTestProgram"), nullptr);
 }
 
 // With every exception unmasked first, the seam's mask makes a division by

@@ -172,3 +172,46 @@ TEST(TerrainCheck, HeightsNeededIsTheRenderersFarthestCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Build S reads the grid as it is stored: one height per grid point, so it
+// needs columns x rows of them, whichever side is longer; each build's
+// verdict follows what it reads.
+TEST(TerrainCheck, EachBuildIsCheckedForWhatItReads) {
+  const Build& c = BUILDS[buildIndex('c')];
+  const Build& s = BUILDS[buildIndex('s')];
+  const auto shadedShortOf = [](const std::string& grid, const std::string& needed, std::size_t has) {
+    return "The terrain in myterrain.txt has " + grid + ", for which build S needs " + needed +
+           " heights (element 6), one per grid point, row after row, but it has " +
+           std::to_string(has) + ".";
+  };
+  struct BuildCase {
+    std::string text;
+    const Build& build;
+    std::string message;
+  };
+  const BuildCase cases[] = {
+      {terrain("5", "3", 15), s, ""},
+      {terrain("5", "3", 14), s, shadedShortOf("5 columns and 3 rows", "15", 14)},
+      {terrain("5", "3", 11), c, ""},
+      {terrain("3", "5", 15), s, ""},
+      {terrain("3", "5", 15), c, shortOf("3 columns and 5 rows", "23", 15)},
+      {terrain("256", "256", 65535), s, shadedShortOf("256 columns and 256 rows", "65536", 65535)},
+      {terrain("1000", "1", 0), s, ""},
+      {terrain("9007199254740992", "9007199254740992", 0), s,
+       shadedShortOf("9007199254740992 columns and 9007199254740992 rows",
+                     "more than 18446744073709551615", 0)},
+  };
+  for (const BuildCase& k : cases) {
+    SCOPED_TRACE(k.text.substr(0, 40) + " for build " + k.build.letter);
+    EXPECT_EQ(checkTerrain(read(k.text), k.build), k.message);
+    EXPECT_EQ(judgeTerrain(read(k.text), k.build).status,
+              k.message.empty() ? TerrainStatus::READ : TerrainStatus::REFUSED);
+  }
+  EXPECT_EQ(heightsNeeded(5, 3, s), 15u);
+  EXPECT_EQ(heightsNeeded(5, 3, c), 11u);
+  EXPECT_EQ(heightsNeeded(2, 1, s), 0u);
+}
+
+}  // namespace

@@ -259,8 +259,8 @@ TEST_F(FrameRenderer, BuildSCallsItsListOnceAFrameBetweenTheCallsOfC) {
   initRenderState();  // shown again: the list is not made twice
   EXPECT_EQ(fake::journalOf("glNewList(").size(), 1u);
   EXPECT_EQ(fake::journalOf("glEndList(").size(), 1u);
-  EXPECT_TRUE(shadedSurface.colours.empty()) << "the list holds the colours: no copy is kept";
-  EXPECT_FALSE(fake::journalOf("glColor3f(").empty());
+  EXPECT_EQ(fake::journalOf("gluBuild2DMipmaps(").size(), 1u);
+  EXPECT_TRUE(shadedSurface.meshColours.empty()) << "the texture holds the colours: no copy is kept";
   fake::clearJournal();
   drawFrame();
   display();

@@ -50,7 +50,7 @@ TEST_F(RenderState, SetsTheStateInOrderWithTheCurrentClientSize) {
 
 namespace {
 
-// Build S: the same state, then the depth test, then the surface's list.
+// Build S: the same state, then the depth test, then the surface's texture and list.
 TEST_F(RenderState, BuildSAddsTheDepthTestAndCompilesItsSurface) {
   fake::results().clientRect = RECT{0, 0, 320, 200};
   initRenderState();
@@ -68,9 +68,13 @@ TEST_F(RenderState, BuildSAddsTheDepthTestAndCompilesItsSurface) {
   std::vector<std::string> journal = fake::journal();
   ASSERT_GT(journal.size(), plain.size() + 5);
   EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + plain.size()), plain);
-  const std::vector<std::string> added(journal.begin() + plain.size(), journal.begin() + plain.size() + 4);
-  EXPECT_EQ(added, (std::vector<std::string>{"glEnable(2929)", "glDepthFunc(515)", "glGenLists(1)",
-                                             "glNewList(1, 4864)"}));
+  const std::vector<std::string> added(journal.begin() + plain.size(), journal.begin() + plain.size() + 12);
+  EXPECT_EQ(added, (std::vector<std::string>{
+                       "glEnable(2929)", "glDepthFunc(515)", "glGenTextures(1)",
+                       "glBindTexture(3553, 1)", "glTexParameteri(3553, 10241, 9987)",
+                       "glTexParameteri(3553, 10240, 9729)", "glTexParameteri(3553, 10242, 33071)",
+                       "glTexParameteri(3553, 10243, 33071)", "gluBuild2DMipmaps(3553, 3, 3, 3, 6407, 5121)",
+                       "glBindTexture(3553, 0)", "glGenLists(1)", "glNewList(1, 4864)"}));
   EXPECT_EQ(journal.back(), "glEndList()");
 }
 

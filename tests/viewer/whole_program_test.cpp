@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "frame_renderer.h"
+#include "shaded_surface.h"
 #include "startup.h"
 #include "terrain_check.h"
 #include "viewer_fixture.h"
@@ -85,6 +87,43 @@ TEST(WholeProgram, RunsFromStartToExitStatusZero) {
   // Four quadrilaterals of the 7 x 7 grid at step 3, the cross and the cube.
   EXPECT_EQ(fake::journalOf("glVertex3f(").size(), 4u * (4 * 4 + 6 + 24));
   EXPECT_TRUE(fake::journalOf("frame limit reached").empty());
+  EXPECT_EQ(fake::journal().back(), "ExitProcess(0)");
+}
+
+// The start-up registers the display hook before the run loop: checked
+// directly, with Esc waiting from the start, so that a run without the hook
+// (which would present no frame and never reach the fake's frame limit)
+// ends at once and fails here rather than at the test's time bound.
+TEST(WholeProgram, TheDisplayHookIsRegisteredBeforeTheRunLoop) {
+  const TerrainFolder folder(terrainText().c_str());
+  shell = ShellState{};
+  fake::install();
+  fake::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0);
+
+  EXPECT_EQ(fake::runToExit([] { runHaldrun(BUILDS[buildIndex('a')]); }), 0);
+
+  EXPECT_EQ(shell.displayHook, &display);
+  EXPECT_EQ(fake::framesPresented(), 1u) << "the last frame, after the quit message";
+}
+
+// Build S from start to exit: its surface prepared from the terrain read
+// (the range of the heights found), its texture and list made once when the
+// window is shown, and every frame calling the list.
+TEST(WholeProgram, BuildSRunsFromStartToExitStatusZero) {
+  const TerrainFolder folder(terrainText().c_str());
+  shell = ShellState{};
+  fake::install();
+  fake::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x00010001, 2);
+
+  EXPECT_EQ(fake::runToExit([] { runHaldrun(BUILDS[buildIndex('s')]); }), 0);
+
+  EXPECT_EQ(shadedSurface.range.lowest, 0);
+  EXPECT_EQ(shadedSurface.range.highest, 4);
+  EXPECT_EQ(fake::journalOf("gluBuild2DMipmaps("),
+            std::vector<std::string>{"gluBuild2DMipmaps(3553, 3, 7, 7, 6407, 5121)"});
+  EXPECT_EQ(fake::journalOf("glNewList(").size(), 1u);
+  EXPECT_EQ(fake::journalOf("glCallList(").size(), fake::framesPresented());
+  EXPECT_EQ(fake::framesPresented(), 3u);
   EXPECT_EQ(fake::journal().back(), "ExitProcess(0)");
 }
 

@@ -1,0 +1,30 @@
+// Build S's colours at the grid's full resolution: a hillshade (light from
+// the northwest, 45 degrees up) times a colour that follows the height.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "stored_grid.h"
+
+constexpr double HILLSHADE_ALTITUDE_DEGREES = 45;
+constexpr double AMBIENT_FLOOR = 0.25;  // the brightness of a slope facing away from the light
+
+using SurfaceColour = std::array<std::uint8_t, 3>;
+
+// The finite heights' range, which the colour by height spans (0 to 0 when
+// there are none).
+struct HeightRange {
+  double lowest = 0;
+  double highest = 0;
+};
+HeightRange heightRange(const StoredGrid& grid);
+
+// The colour of one grid point, from the heights around it.
+SurfaceColour surfaceColourAt(const StoredGrid& grid, HeightRange range, std::int64_t column,
+                              std::int64_t row);
+
+// The mean colour of the points of a block (bounds included): what the
+// block shows when it is smaller than a pixel.
+SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, std::int64_t firstColumn,
+                          std::int64_t lastColumn, std::int64_t firstRow, std::int64_t lastRow);
