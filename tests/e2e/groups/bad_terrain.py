@@ -32,13 +32,17 @@ def bad_terrain_scenario(name, terrain, text):
 
 
 def heights_too_short(env, build, inputs):
+    """One height fewer than the build reads: the plain builds' farthest corner, or build S's
+    one height per grid point as stored."""
     (columns, rows, heights), text = fixture(build.step, short=1)
-    needed = len(heights) + 1
+    needed = columns * rows if build.shaded else len(heights) + 1
     workdir = env.workdir(f"short-{build.letter}", text)
     box, calls = run_to_box(env, build, workdir, "Error")
-    check_box(box, f"The terrain in {FILE} has {columns} columns and {rows} rows, for which the "
-              f"viewer needs {needed} heights (element 6), but it has {needed - 1}.", "Error", 0x10)
-    return f"{needed - 1} heights refused where grid step {build.step} reads {needed}"
+    reader = f"build {build.letter.upper()} needs" if build.shaded else "the viewer needs"
+    per_point = ", one per grid point, row after row" if build.shaded else ""
+    check_box(box, f"The terrain in {FILE} has {columns} columns and {rows} rows, for which "
+              f"{reader} {needed} heights (element 6){per_point}, but it has {len(heights)}.", "Error", 0x10)
+    return f"{len(heights)} heights refused where build {build.letter.upper()} reads {needed}"
 
 
 SCENARIOS = [bad_terrain_scenario(*row) for row in BAD_TERRAINS] + [
