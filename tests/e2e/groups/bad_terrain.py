@@ -34,8 +34,8 @@ def bad_terrain_scenario(name, terrain, text):
 def heights_too_short(env, build, inputs):
     """One height fewer than the build reads: the plain builds' farthest corner, or build S's
     one height per grid point as stored."""
-    (columns, rows, heights), text = fixture(build.step, short=1)
-    needed = columns * rows if build.shaded else len(heights) + 1
+    (columns, rows, heights), text = fixture(build.step, short=1, shaded=build.shaded)
+    needed = len(heights) + 1
     workdir = env.workdir(f"short-{build.letter}", text)
     box, calls = run_to_box(env, build, workdir, "Error")
     reader = f"build {build.letter.upper()} needs" if build.shaded else "the viewer needs"

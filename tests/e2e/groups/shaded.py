@@ -9,7 +9,7 @@ from traces import frames, gl_calls
 
 
 def one_list_per_frame(env, build, inputs):
-    (columns, rows, _), text = fixture(build.step)
+    (columns, rows, _), text = fixture(build.step, shaded=True)
     program, window = run_until_frames(env, build, text, 60)
     end_with_escape(env, program, window)
     calls = gl_calls(trace_lines(program))
