@@ -140,7 +140,7 @@ int checkCommand(int count, char** arguments) {
   bool allDraw = true;
   std::string lines;
   for (const Build& build : BUILDS) {
-    const std::string refusal = checkTerrain(read, build.gridStep);
+    const std::string refusal = checkTerrain(read, build);
     lines += "build ";
     lines += buildName(build);
     lines += " (grid step " + std::to_string(build.gridStep) + "): ";

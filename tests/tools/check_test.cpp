@@ -22,20 +22,21 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
   std::fclose(out);
 }
 
-// The box that build `step` shows for the file, from the viewer's checks.
-std::string boxOf(const std::filesystem::path& path, int step) {
+// The box that the build shows for the file, from the viewer's checks.
+std::string boxOf(const std::filesystem::path& path, const Build& build) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   const ReadResult read = readValue(file);
   std::fclose(file);
-  return checkTerrain(read, step);
+  return checkTerrain(read, build);
 }
 
-std::string drawsOrRefuses(const std::filesystem::path& path, const std::string& build, int step) {
-  const std::string box = boxOf(path, step);
+std::string drawsOrRefuses(const std::filesystem::path& path, const std::string& name, char letter) {
+  const Build& build = BUILDS[buildIndex(letter)];
+  const std::string box = boxOf(path, build);
   std::string line = "build ";
-  line += build;
+  line += name;
   line += " (grid step ";
-  line += std::to_string(step);
+  line += std::to_string(build.gridStep);
   line += box.empty() ? "): draws it" : "): refuses it with the error box: ";
   line += box;
   line += "\n";
@@ -59,10 +60,10 @@ TEST_P(Check, SaysWhichBuildsDrawTheFile) {
   const tool_test::ToolRun run = runTool({"check"}, folder.path());
   EXPECT_EQ(run.status, check.status);
   const std::filesystem::path file = folder / "myterrain.txt";
-  // Build S, shaded, draws every grid point as build C does.
-  EXPECT_EQ(run.out, "myterrain.txt: " + std::string(check.summary) + "\n" + drawsOrRefuses(file, "A", 3) +
-                         drawsOrRefuses(file, "B", 5) + drawsOrRefuses(file, "C", 1) +
-                         drawsOrRefuses(file, "S, shaded", 1));
+  // Build S, shaded, reads the grid as stored: one height per grid point.
+  EXPECT_EQ(run.out, "myterrain.txt: " + std::string(check.summary) + "\n" + drawsOrRefuses(file, "A", 'a') +
+                         drawsOrRefuses(file, "B", 'b') + drawsOrRefuses(file, "C", 'c') +
+                         drawsOrRefuses(file, "S, shaded", 's'));
   EXPECT_EQ(run.err, check.warning);
 }
 
@@ -95,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OneShort", grid(16, 16, 255), "16 columns, 16 rows, 255 heights, lowest -2, highest 4", 1, ""},
         // 19 x 19: builds A (step 3) and C (step 1) read 361 heights, build B (step 5) more.
         Case{"SomeDraw", grid(19, 19, 361), "19 columns, 19 rows, 361 heights, lowest -2, highest 4", 1, ""},
+        // 4 x 3: build C reads 10 heights, build S one per point, 12.
+        Case{"ShadedReadsMore", grid(4, 3, 10), "4 columns, 3 rows, 10 heights, lowest -2, highest 4", 1,
+             "haldrun-terrain: warning: myterrain.txt: the grid is not square (4 columns, 3 rows); the "
+             "viewer steps through the heights by the row count, so it draws this grid skewed\n"},
         Case{"SyntaxError", "{16, 16, 0, 0, 0, {1 2}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"Empty", "", "no terrain record of the viewer's shape", 1, ""},
         // The extremes last, so that a scan that stops one short misses them.
@@ -127,6 +132,13 @@ TEST(Check, SomeBuildsDrawWhatOthersRefuse) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("build C (grid step 1): draws it\n"), std::string::npos) << out;
+  writeText(folder / "t.txt", grid(4, 3, 10));
+  const std::string shaded = runTool({"check", "t.txt"}, folder.path()).out;
+  EXPECT_NE(shaded.find("build C (grid step 1): draws it\n"), std::string::npos) << shaded;
+  EXPECT_NE(shaded.find("build S, shaded (grid step 1): refuses it with the error box: The terrain in myterrain.txt "
+                        "has 4 columns and 3 rows, for which build S needs 12 heights"),
+            std::string::npos)
+      << shaded;
 }
 
 TEST(Check, ARasterIsNamedAsOneForConvert) {
