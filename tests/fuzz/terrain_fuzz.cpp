@@ -1,7 +1,8 @@
 // The fuzz target of the terrain file: reads the input with the viewer's
-// reader, checks the record as the start-up does for the three grid steps,
-// and draws every accepted terrain with the frame renderer, so that the
-// sanitizers see every height it reads. Besides crashes, leaks and undefined
+// reader, checks the record as the start-up does for every build, and draws
+// each accepted terrain with the frame renderer as that build does (build S
+// its shaded surface: mesh, colours, texture image), so that the sanitizers
+// see every height it reads. Besides crashes, leaks and undefined
 // behaviour it stops on:
 // - a read whose outcome (status, value, look-ahead, failure, or where the
 //   file is left) differs from reading the same bytes one character at a
@@ -16,6 +17,8 @@
 // The first input byte chooses how the file is read; the rest is the file.
 //   bits 0-2: the block size, from BLOCK_SIZES
 //   bit 3:    the file can't be positioned (ftell fails, as on a pipe)
+//   bit 4:    the platform gives no texture or list names, so build S draws
+//             with its fallbacks (coloured points, the calls every frame)
 #include <sanitizer/allocator_interface.h>
 
 #include <algorithm>
@@ -38,26 +41,19 @@
 #include "frame_renderer.h"
 #include "open_list.h"
 #include "scene.h"
+#include "shaded_surface.h"
 #include "startup.h"
 #include "builds.h"
 #include "terrain_check.h"
+#include "terrain_drawer.h"
 #include "terrain_reader.h"
 
 namespace {
 
 constexpr std::array<std::size_t, 8> BLOCK_SIZES{1, 2, 3, 7, 16, 64, 4096, READ_BLOCK_SIZE};
 constexpr unsigned char UNPOSITIONABLE = 8;
-// The grid steps of the plain builds, which the frame renderer draws with.
-constexpr std::size_t PLAIN_BUILDS = static_cast<std::size_t>(
-    std::count_if(std::begin(BUILDS), std::end(BUILDS), [](const Build& b) { return b.look == TerrainLook::PLAIN; }));
-constexpr std::array<int, PLAIN_BUILDS> GRID_STEPS = [] {
-  std::array<int, PLAIN_BUILDS> steps{};
-  std::size_t k = 0;
-  for (const Build& build : BUILDS) {
-    if (build.look == TerrainLook::PLAIN) steps[k++] = build.gridStep;
-  }
-  return steps;
-}();
+constexpr unsigned char NO_NAMES = 16;
+using Accepted = std::array<bool, std::size(BUILDS)>;
 
 // The reader's heap bound: 24 bytes per byte of the file, its block, and a
 // little fixed room.
@@ -236,11 +232,37 @@ void bindEverythingToNothing() {
   binding.parameterBlock = parameterBlock;
 }
 
-// Draws the terrain for each accepted grid step from a copy of its heights
-// that is exactly as long as the list, so that a read one past its end is
-// caught even where the list's own block has room to spare.
-void drawAccepted(TextValue&& terrain, const std::array<bool, GRID_STEPS.size()>& accepted) {
-  scene = SceneState(GRID_STEPS[0]);
+// Names as a driver gives them, so that build S makes its texture and list.
+void HALDRUN_API nameOne(std::int32_t count, std::uint32_t* names) {
+  for (std::int32_t k = 0; k < count; ++k) names[k] = 1;
+}
+std::uint32_t HALDRUN_API listOne(std::int32_t /*range*/) { return 1; }
+
+void giveNames(bool given) {
+  bindToNothing(bound.glGenTextures);
+  bindToNothing(bound.glGenLists);
+  if (!given) return;
+  bound.glGenTextures = &nameOne;
+  bound.glGenLists = &listOne;
+}
+
+// Build S's surface made from the scene's heights, set up and drawn as at
+// start-up and in a frame, then forgotten.
+void drawShaded(bool namesGiven) {
+  giveNames(namesGiven);
+  terrainDrawer = drawerFor(TerrainLook::SHADED);
+  terrainDrawer.adopt();
+  terrainDrawer.prepare();
+  drawFrame();
+  terrainDrawer = drawerFor(TerrainLook::PLAIN);
+  shadedSurface = ShadedSurface{};
+}
+
+// Draws the terrain as each build that accepts it does, from a copy of its
+// heights that is exactly as long as the list, so that a read one past its
+// end is caught even where the list's own block has room to spare.
+void drawAccepted(TextValue&& terrain, const Accepted& accepted, bool namesGiven) {
+  scene = SceneState(BUILDS[0].gridStep);
   const ValueView heights = terrain.element(6);
   const std::size_t count = heights.size();
   const std::unique_ptr<double[]> exact(new double[count]);
@@ -250,12 +272,16 @@ void drawAccepted(TextValue&& terrain, const std::array<bool, GRID_STEPS.size()>
     fail("the scene does not hold the terrain's heights");
   }
   scene.heights = exact.get();
-  for (std::size_t k = 0; k < GRID_STEPS.size(); ++k) {
+  for (std::size_t k = 0; k < accepted.size(); ++k) {
     if (!accepted[k]) continue;
-    scene.gridStep = GRID_STEPS[k];
-    drawFrame();
+    scene.gridStep = BUILDS[k].gridStep;
+    if (BUILDS[k].look == TerrainLook::SHADED) {
+      drawShaded(namesGiven);
+    } else {
+      drawFrame();
+    }
   }
-  scene = SceneState(GRID_STEPS[0]);
+  scene = SceneState(BUILDS[0].gridStep);
 }
 
 }  // namespace
@@ -302,16 +328,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("a list of numbers alone is held as a list of values");
   }
 
-  std::array<bool, GRID_STEPS.size()> accepted{};
-  for (std::size_t k = 0; k < GRID_STEPS.size(); ++k) {
-    const std::string problem = checkTerrain(read, GRID_STEPS[k]);
+  Accepted accepted{};
+  for (std::size_t k = 0; k < accepted.size(); ++k) {
+    const std::string problem = checkTerrain(read, BUILDS[k]);
     accepted[k] = problem.empty();
     if (!accepted[k] && problem.find("myterrain.txt") == std::string::npos) {
       fail("a refusal does not name the file");
     }
   }
   if (std::find(accepted.begin(), accepted.end(), true) != accepted.end()) {
-    drawAccepted(std::move(read.value), accepted);
+    drawAccepted(std::move(read.value), accepted, (how & NO_NAMES) == 0);
   }
   return 0;
 }
