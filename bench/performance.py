@@ -102,8 +102,8 @@ def measure(build, quick, parts, results):
             with Environment("bench-shaded") as other, \
                     tempfile.TemporaryDirectory(prefix="haldrun-bench-shaded-") as folder:
                 results["shaded"] = shaded_build.shaded_against_c(
-                    (env, other), cross, sample, folder, seconds, log,
-                    sizes=shaded_build.SIZES[:1] if quick else shaded_build.SIZES)
+                    (env, other), cross, folder, seconds, log,
+                    sizes=shaded_build.SIZES[:2] if quick else shaded_build.SIZES)
             results["parts"]["shaded"] = date
         if "load" in parts:
             with tempfile.TemporaryDirectory(prefix="haldrun-bench-terrains-") as folder:
@@ -147,6 +147,12 @@ def main():
     else:
         results["notes"] += args.note
     missing = [part for part in PARTS if part not in results.get("parts", {})]
+    page = os.path.join(args.docs, "performance.md")
+    if missing and "shaded" in results and os.path.exists(page):
+        # S against C measured alone: its section of the page written anew.
+        report.write_shaded(results, args.docs)
+        log(f"wrote the section of build S in {page} and its plot")
+        return
     if missing:
         log(f"no page yet: {', '.join(missing)} still to measure (--parts)")
         return

@@ -16,7 +16,13 @@ ROUTINES = {"reader_s": ("reader (readValue)", "-", "o"),
             "from_chars_s": ("from_chars loop", ":", None)}
 GOALS = {"x86_64": 1.2, "i686": 1.5}
 PLOTS = {"load": "performance-load-time.png", "ratio": "performance-load-ratio.png",
-         "memory": "performance-peak-memory.png", "frames": "performance-frame-rates.png"}
+         "memory": "performance-peak-memory.png", "frames": "performance-frame-rates.png",
+         "shaded": "performance-shaded-frame-rates.png"}
+SHADED_HEADING = "## Build S against build C under Wine"
+# Build S at the largest terrain: its frame rate against its own at the smallest
+# (at least), its first frame against C's and its peak memory above C's per height
+# (at most).
+SHADED_GOALS = {"fps_kept": 0.7, "first_frame": 1.2, "bytes_per_height": 24}
 
 
 def _series(load, platform, key):
@@ -140,6 +146,29 @@ def _plot_frames(frames, path):
     ratios.set_title("Frame-rate ratio (over 1: the viewer is faster)")
     ratios.legend(fontsize=8, loc="upper left")
     figure.suptitle("Frames per second on the sample terrain: the viewer against the reference")
+    _save(figure, path)
+
+
+def _plot_shaded(shaded, path):
+    """Frames per second against terrain size, S and C, one line per build and ABI."""
+    figure, axis = plt.subplots(figsize=(6.4, 4.2))
+    for abi, terrains in shaded.items():
+        entries = list(terrains.values())
+        heights = [e["heights"] for e in entries]
+        for build, style in (("s", "-o"), ("c", "--s")):
+            axis.plot(heights, [e[build]["fps"] for e in entries], style, color=COLOURS[abi],
+                      label=f"{build.upper()}, {PLATFORMS[abi]}")
+    entries = list(next(iter(shaded.values())).items())
+    axis.set_xscale("log")
+    axis.set_yscale("log")
+    axis.set_xticks([e["heights"] for _, e in entries])
+    axis.set_xticklabels([name.split("x")[0] + "²" for name, _ in entries], fontsize=8)
+    axis.minorticks_off()
+    axis.set_xlabel("terrain (heights)")
+    axis.set_ylabel("frames per second")
+    axis.set_title("Build S against build C: frames per second against terrain size")
+    axis.grid(True, alpha=0.3)
+    axis.legend(fontsize=8)
     _save(figure, path)
 
 
@@ -272,7 +301,61 @@ def _shaded_section(shaded, seconds):
                 "display and a Wine prefix of its own, then again swapped; each figure is the mean "
                 "of the two runs. Peaks are the process's peak resident set and peak virtual size "
                 "from /proc, read just before the program was ended.")
+    text.append("")
+    text.append(_shaded_goals(shaded))
     return "\n".join(text)
+
+
+def _shaded_goals(shaded):
+    """Build S at the largest terrain against the goals, one row per ABI."""
+    rows = []
+    for abi, terrains in shaded.items():
+        names = list(terrains)
+        small, large = terrains[names[0]], terrains[names[-1]]
+        kept = large["s"]["fps"] / small["s"]["fps"]
+        first = large["s"]["first_s"] / large["c"]["first_s"]
+        extra = (large["s"]["rss"] - large["c"]["rss"]) / large["heights"]
+        rows.append([abi, f"{kept:.2f} (≥ {SHADED_GOALS['fps_kept']})",
+                     f"{first:.2f} (≤ {SHADED_GOALS['first_frame']})",
+                     f"{extra:.1f} (≤ {SHADED_GOALS['bytes_per_height']})"])
+    names = list(next(iter(shaded.values())))
+    return _table(["ABI", f"S's fps at {names[-1]} / at {names[0]}", f"first frame at {names[-1]}, S / C",
+                   f"peak RSS at {names[-1]}, S − C per height (B)"], rows)
+
+
+def _shaded_text(results):
+    """The section of build S against build C, heading to its last line."""
+    shaded = results["shaded"]
+    sizes = ", ".join(name.split("x")[0] + "²" for name in next(iter(shaded.values())))
+    return f"""{SHADED_HEADING}
+
+![Frames per second of S and C against terrain size]({PLOTS['shaded']})
+
+`bench/shaded_build.py`: build S (the shaded surface: a mesh of at most 255 cells a side with the
+grid's hillshade as a mipmapped texture, in one display list) and build C (every grid point in
+immediate mode) on generated terrains of {sizes} heights: frames per second over the whole run,
+start to first frame, and peak memory.
+
+{_shaded_section(shaded, results.get('shaded_seconds', 5))}
+"""
+
+
+def write_shaded(results, docs):
+    """Writes the section of build S against build C into docs/performance.md in place of the
+    one there (or at its end), with its plot."""
+    _plot_shaded(results["shaded"], os.path.join(docs, PLOTS["shaded"]))
+    page = os.path.join(docs, "performance.md")
+    with open(page) as f:
+        text = f.read()
+    start = text.find(SHADED_HEADING)
+    if start < 0:
+        before, after = text.rstrip("\n") + "\n\n", ""
+    else:
+        end = text.find("\n## ", start + len(SHADED_HEADING))
+        before, after = text[:start], text[end + 1:] if end >= 0 else ""
+    section = _shaded_text(results)
+    with open(page, "w") as f:
+        f.write(before + section + ("\n" + after if after else ""))
 
 
 def write(results, docs):
@@ -381,15 +464,8 @@ against the reader's throughput.
 ```
 """
     if "shaded" in results:
-        text += f"""
-## Build S against build C under Wine
-
-`bench/shaded_build.py`: build S (the shaded surface in one display list) and build C (every grid
-point in immediate mode) on the sample and on generated terrains of 1021² and 4097² heights:
-frames per second over the whole run, start to first frame, and peak memory.
-
-{_shaded_section(results['shaded'], results.get('shaded_seconds', 5))}
-"""
+        _plot_shaded(results["shaded"], os.path.join(docs, PLOTS["shaded"]))
+        text += "\n" + _shaded_text(results)
     if notes:
         text += "\n## Notes\n\n" + "\n".join(f"- {note}" for note in notes) + "\n"
     with open(os.path.join(docs, "performance.md"), "w") as f:

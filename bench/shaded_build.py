@@ -1,6 +1,6 @@
 """Build S against build C under Wine: frame rates, time to the first frame and peak memory.
 
-For each ABI and terrain (the sample, 1021 x 1021 and 4097 x 4097 heights),
+For each ABI and generated terrain (256, 1021, 2049 and 4096 heights a side),
 S and C run at the same time for the same number of seconds, each in an
 Environment of its own, then again with the environments swapped, so that the
 load of a shared machine falls on both. Peak memory is the process's peak
@@ -15,7 +15,7 @@ import statistics
 from frame_rates import _run_together
 from terrain_files import write_terrain
 
-SIZES = (1021, 4097)
+SIZES = (256, 1021, 2049, 4096)
 BUILDS = ("s", "c")
 
 
@@ -44,9 +44,9 @@ def _run_pair(runs, seconds):
             for n, (_, total, first) in enumerate(measured)]
 
 
-def shaded_against_c(envs, abis, sample, folder, seconds, log, sizes=SIZES):
+def shaded_against_c(envs, abis, folder, seconds, log, sizes=SIZES):
     """{abi: {terrain: {"s": {...}, "c": {...}, "heights": N}}}, each figure the mean of two runs."""
-    terrains = {"sample": (sample, 256 * 256)}
+    terrains = {}
     for size in sizes:
         path = os.path.join(folder, f"shaded-{size}.txt")
         write_terrain(path, size)
