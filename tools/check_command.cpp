@@ -23,9 +23,12 @@ namespace {
 
 constexpr std::string_view USAGE = "usage: haldrun-terrain check [FILE]\n";
 
+// A build's letter as users read it: 'A' for haldrun-a.exe.
+char buildLetter(const Build& build) { return static_cast<char>(build.letter - 'a' + 'A'); }
+
 // A build as check names it: "A", "S, shaded".
 std::string buildName(const Build& build) {
-  std::string name(1, static_cast<char>(build.letter - 'a' + 'A'));
+  std::string name(1, buildLetter(build));
   if (build.look == TerrainLook::SHADED) name += ", shaded";
   return name;
 }
@@ -37,7 +40,7 @@ std::string about() {
   std::string builds;
   for (const Build& build : BUILDS) {
     if (!builds.empty()) builds += &build == std::end(BUILDS) - 1 ? " and " : ", ";
-    builds += static_cast<char>(build.letter - 'a' + 'A');
+    builds += buildLetter(build);
   }
   return "\n"
          "Reads FILE (myterrain.txt) as the viewer reads myterrain.txt, with the\n"
