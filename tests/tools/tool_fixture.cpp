@@ -123,7 +123,18 @@ std::optional<ToolRun> runToolWithoutRoot(const std::vector<std::string>& argume
   if (!std::filesystem::exists(setpriv)) return std::nullopt;
   std::filesystem::path program;
   std::vector<std::string> words = toolWords(arguments, program);
-  words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program.string()});
+  // The build may lie in a folder that only root may enter (a clone in a
+  // `mktemp -d` folder): nobody runs a copy of the tool and its GDAL module.
+  test_support::ScratchFolder reachable("haldrun-tool-for-nobody");
+  std::filesystem::permissions(reachable.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read |
+                                                     std::filesystem::perms::others_exec);
+  const std::filesystem::path copy = reachable / program.filename().string();
+  std::filesystem::copy_file(program, copy);
+  const std::filesystem::path module = program.parent_path() / "haldrun-terrain-gdal.so";
+  if (std::filesystem::exists(module)) std::filesystem::copy_file(module, reachable / module.filename().string());
+  words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", copy.string()});
   return runProgram(setpriv, words, folder);
 }
 
