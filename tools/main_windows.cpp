@@ -4,7 +4,6 @@
 // is the program's own (Explorer's), so that its message can be read.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -15,17 +14,6 @@
 #include "wide_text.h"
 
 namespace {
-
-// The arguments as the user typed or Explorer passed them, in UTF-8.
-std::vector<std::string> utf8Arguments() {
-  std::vector<std::string> words;
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return words;
-  for (int k = 0; k < count; ++k) words.push_back(utf8Of(wide[k]));
-  LocalFree(wide);
-  return words;
-}
 
 // A console that no process but this one uses was opened for it (a double
 // click, a dropped file); it closes when the program ends.
@@ -43,8 +31,12 @@ void waitForEnter() {
 
 }  // namespace
 
-int main() {
-  std::vector<std::string> words = utf8Arguments();
+// The C runtime's wide arguments (-municode), as the user typed or Explorer
+// passed them; taken from it rather than from shell32, whose loading is a
+// third of the program's start under Wine.
+int wmain(int wideCount, wchar_t** wide) {
+  std::vector<std::string> words;
+  for (int k = 0; k < wideCount; ++k) words.push_back(utf8Of(wide[k]));
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
