@@ -23,20 +23,43 @@ inline int decimalsWithin(double tolerance) {
   return decimals < 0 ? 0 : static_cast<int>(std::min(decimals, 17.0));
 }
 
+// The digits of a whole number, last first, into `reversed` (room for 24),
+// with `fractionDigits` of them to stand behind the point: trailing zeros of
+// the fraction are dropped first (fractionDigits counts them off), and
+// zeros are added in front up to the point. Returns how many.
+template <typename Unsigned>
+int reverseDigits(Unsigned digits, int& fractionDigits, char* reversed) {
+  while (fractionDigits > 0 && digits % 10 == 0) {
+    digits /= 10;
+    --fractionDigits;
+  }
+  int count = 0;
+  while (digits > 0 || count <= fractionDigits) {
+    reversed[count++] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  return count;
+}
+
 // A height with at most `decimals` (0 to 17) decimals into `text` (room for
 // 32 characters, not terminated); returns its length.
 inline std::size_t formatHeight(double height, int decimals, char* text) {
   // Beyond 2^53 a height times 10^decimals is no longer a whole number that a
   // double holds exactly; such heights are written with 17 significant digits.
   constexpr double LARGEST_SCALED = 9007199254740992.0;
-  const double product = height * std::pow(10.0, decimals);
+  // Every power of ten up to 10^22 is a double exactly: a table, not pow,
+  // which is slow in the Windows C runtime.
+  constexpr double POWERS_OF_TEN[18] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+  const double product = height * POWERS_OF_TEN[std::clamp(decimals, 0, 17)];
   if (!(std::fabs(product) < LARGEST_SCALED)) {
     return static_cast<std::size_t>(std::snprintf(text, 32, "%.17g", height));
   }
   // The product is within half a unit in its last place of the exact one, so
   // rounding it gives printf's digits except next to a half, where printf
   // itself decides.
-  const double fraction = product - std::floor(product);
+  const double whole = std::floor(product);
+  const double fraction = product - whole;  // exact below 2^53
   std::size_t length = 0;
   if (std::fabs(fraction - 0.5) <= std::fabs(product) * 0x1p-52) {
     char digits[48];
@@ -50,7 +73,8 @@ inline std::size_t formatHeight(double height, int decimals, char* text) {
     for (int k = from; k < written; ++k) text[length++] = digits[k];
     return length;
   }
-  const double scaled = std::nearbyint(product);
+  // Not next to a half: the nearer whole number.
+  const double scaled = fraction > 0.5 ? whole + 1 : whole;
   if (scaled == 0) {
     text[0] = '0';
     return 1;
@@ -59,16 +83,12 @@ inline std::size_t formatHeight(double height, int decimals, char* text) {
   // them stand behind it, trailing zeros of the fraction dropped.
   auto digits = static_cast<std::uint64_t>(std::fabs(scaled));
   char reversed[24];
-  int count = 0;
   int fractionDigits = decimals;
-  while (fractionDigits > 0 && digits % 10 == 0) {
-    digits /= 10;
-    --fractionDigits;
-  }
-  while (digits > 0 || count <= fractionDigits) {
-    reversed[count++] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
+  // In 32-bit arithmetic where the number allows, which a 32-bit program
+  // divides by 10 without a call.
+  const int count = digits <= UINT32_MAX
+                        ? reverseDigits(static_cast<std::uint32_t>(digits), fractionDigits, reversed)
+                        : reverseDigits(digits, fractionDigits, reversed);
   if (scaled < 0) text[length++] = '-';
   for (int k = count - 1; k >= 0; --k) {
     text[length++] = reversed[k];

@@ -23,6 +23,8 @@ TEST(HeightText, HasNoTrailingZerosAndWholeNumbersHaveNoFraction) {
       {64, 5, "64"},        {12.5, 5, "12.5"},      {-3.25, 5, "-3.25"},  {0.005, 3, "0.005"},
       {0.0049, 3, "0.005"}, {1.123456, 5, "1.12346"}, {19.2, 5, "19.2"},  {1234567.891, 0, "1234568"},
       {-400.0 / 30, 6, "-13.333333"}, {1e20, 5, "1e+20"},
+      // Away from a half, to the nearer digit either way, carried up.
+      {1.234442, 4, "1.2344"}, {-1.234442, 4, "-1.2344"}, {1.23446, 4, "1.2345"}, {9.99996, 4, "10"},
       // Next to a half, as printf rounds: 0.015 is stored a little below it,
       // 0.025 a little above, though times 100 both are halves exactly.
       {0.015, 2, "0.01"},   {0.025, 2, "0.03"},     {-0.015, 2, "-0.01"}, {-0.004, 2, "0"},
