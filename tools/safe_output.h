@@ -14,11 +14,17 @@
 
 // The rule in two sentences for the help of the commands that write: a
 // string literal, so that their help texts, made at compile time, take it in.
+// Its devices are the ones of the system the tool runs on.
+#ifdef _WIN32
+#define OUTPUT_DEVICES_HELP "device or a pipe (NUL, CON, ...) is written through, never\n"
+#else
+#define OUTPUT_DEVICES_HELP "device or a FIFO (/dev/null, /dev/stdout, ...) is written through, never\n"
+#endif
 #define OUTPUT_RULE_HELP                                                        \
   "An existing OUTPUT in the terrain notation (or empty) is replaced only by a\n" \
   "complete file, keeping its mode, and a symbolic link's target is replaced,\n" \
   "the link kept; any other file is refused unless --overwrite is given. A\n"   \
-  "device or a FIFO (/dev/null, /dev/stdout, ...) is written through, never\n"  \
+  OUTPUT_DEVICES_HELP                                                         \
   "replaced.\n"
 
 struct PendingOutput {
