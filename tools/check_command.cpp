@@ -36,20 +36,30 @@ std::string buildName(const Build& build) {
 // check has no options of its own.
 struct CheckOptions {};
 
-std::string about() {
-  std::string builds;
+// The letters of the builds of one look, or of all, as a list: "A, B and C".
+std::string buildLetters(bool allLooks, TerrainLook look = TerrainLook::PLAIN) {
+  std::string letters;
+  int left = 0;
+  for (const Build& build : BUILDS) left += allLooks || build.look == look ? 1 : 0;
   for (const Build& build : BUILDS) {
-    if (!builds.empty()) builds += &build == std::end(BUILDS) - 1 ? " and " : ", ";
-    builds += buildLetter(build);
+    if (!allLooks && build.look != look) continue;
+    if (!letters.empty()) letters += left == 1 ? " and " : ", ";
+    letters += buildLetter(build);
+    --left;
   }
+  return letters;
+}
+
+std::string about() {
+  const std::string builds = buildLetters(true);
   return "\n"
          "Reads FILE (myterrain.txt) as the viewer reads myterrain.txt, with the\n"
          "viewer's own reader and start-up checks. Prints its column and row counts\n"
          "and its lowest and highest height, and for builds " + builds + " whether\n"
          "the build draws it or, where it refuses it, the text of its error box.\n"
-         "Warns about a grid that is not square, which the viewer draws skewed. A\n"
-         "raster that GDAL reads is named as one, for convert. Exit status 0 when\n"
-         "every build draws the file, 1 otherwise.\n";
+         "Warns about a grid that is not square, which builds " + buildLetters(false) + " draw\n"
+         "skewed. A raster that GDAL reads is named as one, for convert. Exit status\n"
+         "0 when every build draws the file, 1 otherwise.\n";
 }
 
 // A grid step that reads no heights: the checks then decide the record's
@@ -161,8 +171,8 @@ int checkCommand(int count, char** arguments) {
   std::fwrite(lines.data(), 1, lines.size(), stdout);
   if (columns != rows) {
     reportNote("warning: " + path + ": the grid is not square (" + numberText(columns) + " columns, " +
-               numberText(rows) + " rows); the viewer steps through the heights by the row count, so it draws this "
-               "grid skewed");
+               numberText(rows) + " rows); builds " + buildLetters(false) +
+               " step through the heights by the row count, so they draw this grid skewed");
   }
   std::fflush(stdout);
   return allDraw ? 0 : EXIT_BAD_INPUT;

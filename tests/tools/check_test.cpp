@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SomeDraw", grid(19, 19, 361), "19 columns, 19 rows, 361 heights, lowest -2, highest 4", 1, ""},
         // 4 x 3: build C reads 10 heights, build S one per point, 12.
         Case{"ShadedReadsMore", grid(4, 3, 10), "4 columns, 3 rows, 10 heights, lowest -2, highest 4", 1,
-             "haldrun-terrain: warning: myterrain.txt: the grid is not square (4 columns, 3 rows); the "
-             "viewer steps through the heights by the row count, so it draws this grid skewed\n"},
+             "haldrun-terrain: warning: myterrain.txt: the grid is not square (4 columns, 3 rows); "
+             "builds A, B and C step through the heights by the row count, so they draw this grid skewed\n"},
         Case{"SyntaxError", "{16, 16, 0, 0, 0, {1 2}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"Empty", "", "no terrain record of the viewer's shape", 1, ""},
         // The extremes last, so that a scan that stops one short misses them.
@@ -114,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CountNotWhole", "{2.5, 2, 0, 0, 0, {1, 2, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"ByteOrderMark", "\xEF\xBB\xBF" + grid(16, 16, 256), "no terrain record of the viewer's shape", 1, ""},
         Case{"NotSquare", grid(4, 2, 16), "4 columns, 2 rows, 16 heights, lowest -2, highest 4", 0,
-             "haldrun-terrain: warning: myterrain.txt: the grid is not square (4 columns, 2 rows); the "
-             "viewer steps through the heights by the row count, so it draws this grid skewed\n"},
+             "haldrun-terrain: warning: myterrain.txt: the grid is not square (4 columns, 2 rows); "
+             "builds A, B and C step through the heights by the row count, so they draw this grid skewed\n"},
         // Build B (grid step 5) reads 26 heights of it, so it refuses it.
         Case{"NotSquareTall", grid(2, 4, 16), "2 columns, 4 rows, 16 heights, lowest -2, highest 4", 1,
-             "haldrun-terrain: warning: myterrain.txt: the grid is not square (2 columns, 4 rows); the "
-             "viewer steps through the heights by the row count, so it draws this grid skewed\n"}),
+             "haldrun-terrain: warning: myterrain.txt: the grid is not square (2 columns, 4 rows); "
+             "builds A, B and C step through the heights by the row count, so they draw this grid skewed\n"}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
 
 TEST(Check, SomeBuildsDrawWhatOthersRefuse) {
