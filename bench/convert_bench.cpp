@@ -132,12 +132,24 @@ double readerSeconds(const std::string& path) {
 struct Best {
   double seconds = 1e300;
   double peakBytes = 0;  // the largest of the runs
+  std::vector<double> times;  // of every run that ended well
   void add(double s) {
-    if (s >= 0) seconds = std::min(seconds, s);
+    if (s < 0) return;
+    seconds = std::min(seconds, s);
+    times.push_back(s);
   }
   void add(const Run& run) {
     add(run.seconds);
     peakBytes = std::max(peakBytes, run.peakBytes);
+  }
+  // The middle run's time: on a shared machine whose speed comes in two
+  // modes, the common one, where the best may be the rare one.
+  double median() const {
+    if (times.empty()) return 1e300;
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
   }
 };
 
@@ -232,11 +244,14 @@ void compareWindows(const char* title, const std::string& exe, const std::string
     host.add(timedRun({HALDRUN_TERRAIN_TOOL, "convert", raster, "-o", (folder / "out.txt").string(), "--quiet"}));
   }
   constexpr double MIB = 1024.0 * 1024.0;
-  std::printf("%s to 256 x 256, best of %d runs of each program\n", title, runs);
-  std::printf("  %s under Wine %8.3f s  %7.1f MiB peak\n", exe.c_str(), windows.seconds, windows.peakBytes / MIB);
-  std::printf("  haldrun-terrain (host)            %8.3f s  %7.1f MiB peak\n", host.seconds, host.peakBytes / MIB);
-  std::printf("  Windows / host                    %8.2fx time  %5.2fx memory (goal: within 1.5x the time)\n",
-              windows.seconds / host.seconds, windows.peakBytes / host.peakBytes);
+  std::printf("%s to 256 x 256, best and median of %d runs of each program\n", title, runs);
+  std::printf("  %s under Wine %8.3f s  (median %.3f s)  %7.1f MiB peak\n", exe.c_str(), windows.seconds,
+              windows.median(), windows.peakBytes / MIB);
+  std::printf("  haldrun-terrain (host)            %8.3f s  (median %.3f s)  %7.1f MiB peak\n", host.seconds,
+              host.median(), host.peakBytes / MIB);
+  std::printf("  Windows / host                    %8.2fx time  (median %.2fx)  %5.2fx memory (goal: within 1.5x "
+              "the time)\n",
+              windows.seconds / host.seconds, windows.median() / host.median(), windows.peakBytes / host.peakBytes);
   std::fflush(stdout);
 }
 
