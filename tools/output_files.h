@@ -4,6 +4,7 @@
 // may install another, as the viewer's tests install the fake platform.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -41,6 +42,10 @@ struct OutputFiles {
   // Removes a temporary file that is not wanted.
   void (*remove)(const std::string& temporary);
 };
+
+// Closes a file that was written, as both systems do: 0 or the system's
+// error number (EIO where the C library sets none).
+inline int closeWrittenFile(std::FILE* file) { return std::fclose(file) == 0 ? 0 : errno != 0 ? errno : EIO; }
 
 // The operating system's record.
 OutputFiles systemOutputFiles();

@@ -168,8 +168,6 @@ int openThrough(const std::string& path, std::FILE*& file) {
   return 0;
 }
 
-int closeFile(std::FILE* file) { return std::fclose(file) == 0 ? 0 : errno != 0 ? errno : EIO; }
-
 int replaceFile(const std::string& temporary, const std::string& target) {
   if (rename(temporary.c_str(), target.c_str()) != 0) return errno;
   stopWatching();
@@ -179,7 +177,7 @@ int replaceFile(const std::string& temporary, const std::string& target) {
 }  // namespace
 
 OutputFiles systemOutputFiles() {
-  return OutputFiles{findOutput, createTemporary, openThrough, closeFile, replaceFile, removeFile};
+  return OutputFiles{findOutput, createTemporary, openThrough, closeWrittenFile, replaceFile, removeFile};
 }
 
 OutputFiles outputFiles = systemOutputFiles();

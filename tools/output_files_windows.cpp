@@ -197,8 +197,6 @@ int openThrough(const std::string& path, std::FILE*& file) {
   return file == nullptr ? (errno != 0 ? errno : EIO) : 0;
 }
 
-int closeFile(std::FILE* file) { return std::fclose(file) == 0 ? 0 : errno != 0 ? errno : EIO; }
-
 // The full path of `path`: ReplaceFileW under Wine fails on relative names.
 std::wstring fullPath(const std::string& path) {
   const std::wstring wide = wideOf(path);
@@ -226,7 +224,7 @@ int replaceFile(const std::string& temporary, const std::string& target) {
 }  // namespace
 
 OutputFiles systemOutputFiles() {
-  return OutputFiles{findOutput, createTemporary, openThrough, closeFile, replaceFile, removeFile};
+  return OutputFiles{findOutput, createTemporary, openThrough, closeWrittenFile, replaceFile, removeFile};
 }
 
 OutputFiles outputFiles = systemOutputFiles();
