@@ -15,12 +15,17 @@
 #include <cstdio>
 #include <string>
 
+// Decimals beyond 17 (a relief below about 1e-11): every height is then
+// written with 17 significant digits, within far less than the tolerance of
+// a height no larger than the relief.
+constexpr int MORE_THAN_FIXED_DECIMALS = 18;
+
 // The decimals that keep every height within `tolerance` (> 0) of its value.
 inline int decimalsWithin(double tolerance) {
   // Rounding to 10^-d is off by at most half of it; the viewer's reader adds
   // a few units in the last place, far below the other half.
   const double decimals = std::ceil(-std::log10(tolerance));
-  return decimals < 0 ? 0 : static_cast<int>(std::min(decimals, 17.0));
+  return decimals < 0 ? 0 : static_cast<int>(std::min(decimals, static_cast<double>(MORE_THAN_FIXED_DECIMALS)));
 }
 
 // The digits of a whole number, last first, into `reversed` (room for 24),
@@ -41,9 +46,17 @@ int reverseDigits(Unsigned digits, int& fractionDigits, char* reversed) {
   return count;
 }
 
-// A height with at most `decimals` (0 to 17) decimals into `text` (room for
-// 32 characters, not terminated); returns its length.
+// A height with at most `decimals` (0 to 17, or MORE_THAN_FIXED_DECIMALS)
+// decimals into `text` (room for 32 characters, not terminated); returns its
+// length.
 inline std::size_t formatHeight(double height, int decimals, char* text) {
+  if (decimals >= MORE_THAN_FIXED_DECIMALS) {
+    if (height == 0) {
+      text[0] = '0';
+      return 1;
+    }
+    return static_cast<std::size_t>(std::snprintf(text, 32, "%.17g", height));
+  }
   // Beyond 2^53 a height times 10^decimals is no longer a whole number that a
   // double holds exactly; such heights are written with 17 significant digits.
   constexpr double LARGEST_SCALED = 9007199254740992.0;

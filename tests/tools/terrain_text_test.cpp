@@ -34,6 +34,9 @@ TEST(HeightText, HasNoTrailingZerosAndWholeNumbersHaveNoFraction) {
       // by printf's 17 significant digits.
       {2.0 / 3, 16, "0.6666666666666666"}, {1.0 / 3, 17, "0.33333333333333331"}, {0.1, 16, "0.1"},
       {0.1, 17, "0.10000000000000001"}, {1.0 / 120000000000000, 17, "0.00000000000000833"},
+      // More than 17 decimals (a relief below 1e-11): 17 significant digits.
+      {3e-13, MORE_THAN_FIXED_DECIMALS, "2.9999999999999998e-13"}, {-0.0, MORE_THAN_FIXED_DECIMALS, "0"},
+      {-1e-20, MORE_THAN_FIXED_DECIMALS, "-9.9999999999999995e-21"},
   };
   for (const Height& height : cases) {
     char text[32];
@@ -56,6 +59,8 @@ TEST(HeightText, TakesTheDecimalsThatKeepTheTolerance) {
   EXPECT_EQ(decimalsWithin(0.5), 1);
   EXPECT_EQ(decimalsWithin(3), 0);
   EXPECT_EQ(decimalsWithin(1e-16), 16);
+  EXPECT_EQ(decimalsWithin(1e-18), MORE_THAN_FIXED_DECIMALS);
+  EXPECT_EQ(decimalsWithin(1e-300), MORE_THAN_FIXED_DECIMALS);
   EXPECT_EQ(decimalsWithin(1e-17), 17);
 }
 
