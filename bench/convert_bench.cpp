@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "wine_loader.h"
+
 #include "sample_landscape.h"
 #include "terrain_reader.h"
 
@@ -221,18 +223,6 @@ void compareConvert(const char* title, const std::string& raster, const std::fil
   std::fflush(stdout);
 }
 
-// Wine's loader for a program: the 64-bit one runs a PE32+ program in the
-// process it starts (plain `wine` hands it to a child), so its peak is the
-// program's.
-std::string wineLoaderFor(const std::string& exe) {
-  std::FILE* file = std::fopen(exe.c_str(), "rb");
-  unsigned char header[4096] = {};
-  const std::size_t length = file != nullptr ? std::fread(header, 1, sizeof header, file) : 0;
-  if (file != nullptr) std::fclose(file);
-  const std::size_t pe = length >= 0x40 ? header[0x3c] | header[0x3d] << 8 : 0;
-  const bool plus = pe + 26 <= length && header[pe + 24] == 0x0b && header[pe + 25] == 0x02;
-  return plus ? "/usr/lib/wine/wine64" : "/usr/bin/wine";
-}
 
 // haldrun-terrain.exe under Wine against the host's tool on one raster,
 // `runs` times each, in turns.
@@ -240,7 +230,7 @@ void compareWindows(const char* title, const std::string& exe, const std::string
                     const std::filesystem::path& folder, int runs) {
   Best windows, host;
   for (int run = 0; run < runs; ++run) {
-    windows.add(timedRun({wineLoaderFor(exe), exe, "convert", raster, "-o", (folder / "exe.txt").string(), "--quiet"}));
+    windows.add(timedRun({test_support::wineLoaderFor(exe), exe, "convert", raster, "-o", (folder / "exe.txt").string(), "--quiet"}));
     host.add(timedRun({HALDRUN_TERRAIN_TOOL, "convert", raster, "-o", (folder / "out.txt").string(), "--quiet"}));
   }
   constexpr double MIB = 1024.0 * 1024.0;

@@ -266,12 +266,18 @@ TEST(Convert, InterruptedItLeavesNoTemporaryFileAndTheOldOutput) {
   const int tool = tool_test::startTool({"convert", "ramp.tif", "--size", "4096", "-o", "out.txt"}, folder.path());
   ASSERT_GT(tool, 0);
   // Ctrl-C once its temporary file is there, while it writes millions of heights.
-  for (int wait = 0; wait < 3000 && folder.names().size() < 3; ++wait) usleep(1000);
+  for (int wait = 0; wait < 10000 && folder.names().size() < 3; ++wait) usleep(1000);
   EXPECT_EQ(folder.names().size(), 3u);
   kill(tool, SIGINT);
   int status = 0;
   ASSERT_EQ(waitpid(tool, &status, 0), tool);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  // The host's tool ends by the signal, as a program that Ctrl-C stops. Under
+  // Wine the signal is the console's Ctrl-C: haldrun-terrain.exe's handler
+  // runs, then the system's ends the process (with a status that Wine gives
+  // as 0 for any program).
+  if (tool_test::windowsTool() == nullptr) {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  }
   EXPECT_EQ(folder.names(), (std::set<std::string>{"out.txt", "ramp.tif"}));
   EXPECT_EQ(tool_test::textOf(folder / "out.txt"), "{old}");
 }

@@ -17,6 +17,7 @@
 
 #include "builds.h"
 #include "terrain_check.h"
+#include "wine_loader.h"
 
 namespace tool_test {
 
@@ -93,7 +94,7 @@ std::vector<std::string> toolWords(const std::vector<std::string>& arguments, st
   std::vector<std::string> words;
   program = HALDRUN_TERRAIN_TOOL;
   if (const char* exe = windowsTool()) {
-    program = "/usr/bin/wine";
+    program = test_support::wineLoaderFor(exe);
     words.push_back(exe);
   }
   words.insert(words.end(), arguments.begin(), arguments.end());
