@@ -1,5 +1,6 @@
 """haldrun-terrain.exe from the unpacked zip: a DEM dropped on it becomes myterrain.txt beside it and build S shows
-it; --bounds-lonlat with proj.db beside it and without; an output that is the input through another letter case.
+it; a file dropped on it that is no raster leaves its console open with the message until Enter; --bounds-lonlat
+with proj.db beside it and without; an output that is the input through another letter case.
 
 The zip is unpacked into a folder with a space and letters beyond ASCII, the DEM (hills, a GeoTIFF made from an ESRI
 ASCII grid by GDAL's gdal_translate) lies in a folder named in letters beyond ASCII, and the tool runs from a third
@@ -9,8 +10,12 @@ files are compared with the host's haldrun-terrain's, byte for byte.
 
 import math
 import os
+import pty
+import re
+import select
 import shutil
 import subprocess
+import time
 import zipfile
 
 from groups.download import package
@@ -131,6 +136,61 @@ def dropped(env, build, inputs):
            f"myterrain.txt there equals the host tool's, build S started there: {picture}"
 
 
+def console_text(raw):
+    """What a console on a terminal shows, as Wine draws it there: its escape sequences and line ends taken out, and
+    its blanks too, which it may draw as cursor moves."""
+    text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", raw).decode("utf-8", "replace")
+    return re.sub(r"\s", "", text)
+
+
+def read_console(terminal, until, timeout):
+    """Reads the terminal until its text holds `until` (blanks taken out) or the time is up; all it read."""
+    raw = b""
+    deadline = time.monotonic() + timeout
+    while until not in console_text(raw) and time.monotonic() < deadline:
+        ready, _, _ = select.select([terminal], [], [], 0.2)
+        if ready:
+            try:
+                raw += os.read(terminal, 4096)
+            except OSError:
+                break
+    return raw
+
+
+def dropped_failure(env, build, inputs):
+    exe = unpacked_tool(env, build, inputs, "dropped-failure")
+    beside = os.path.join(os.path.dirname(exe), "myterrain.txt")
+    with open(beside, "rb") as f:
+        sample = f.read()
+    elsewhere = env.workdir("dropped-failure-from")
+    notes = os.path.join(elsewhere, "Notizen.txt")
+    with open(notes, "w") as f:
+        f.write("no raster\n")
+    # A console of the program's own, as Explorer opens for a file dropped on it: a terminal that only it uses.
+    terminal, side = pty.openpty()
+    process = subprocess.Popen([wine_loader(exe), exe, notes], cwd=elsewhere, env=env.env(),
+                               stdin=side, stdout=side, stderr=side)
+    os.close(side)
+    try:
+        shown = console_text(read_console(terminal, "PressEntertoclosethiswindow.", 60))
+        check("PressEntertoclosethiswindow." in shown, f"the console shows {shown!r}, not the wait for Enter")
+        check("Notizen.txt" in shown, f"the console does not name the file: {shown!r}")
+        time.sleep(1)
+        check(process.poll() is None, f"the program ended ({process.returncode}) before Enter was pressed")
+        os.write(terminal, b"\r")
+        status = process.wait(timeout=30)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(terminal)
+    check(status == 1, f"after Enter the program ended with {status}, not 1")
+    with open(beside, "rb") as f:
+        check(f.read() == sample, "myterrain.txt beside the tool changed")
+    message = shown[:shown.index("PressEnter")]
+    return f"Notizen.txt dropped: {message!r} shown until Enter, then status 1; myterrain.txt beside the tool kept"
+
+
 def lonlat(env, build, inputs):
     exe = unpacked_tool(env, build, inputs, "lonlat")
     geotiff = dem(env)
@@ -170,5 +230,5 @@ def letter_case(env, build, inputs):
     return f"refused: {wanted.strip()!r}, the input untouched"
 
 
-SCENARIOS = [Scenario("dropped", dropped, builds="s"), Scenario("lonlat", lonlat, builds="s"),
-             Scenario("letter-case", letter_case, builds="s")]
+SCENARIOS = [Scenario("dropped", dropped, builds="s"), Scenario("dropped-failure", dropped_failure, builds="s"),
+             Scenario("lonlat", lonlat, builds="s"), Scenario("letter-case", letter_case, builds="s")]
