@@ -13,6 +13,7 @@
 #include "builds.h"
 #include "command_line.h"
 #include "commands.h"
+#include "console.h"
 #include "gdal_module.h"
 #include "option_table.h"
 #include "system_files.h"
@@ -115,10 +116,7 @@ bool beginsInTheNotation(const std::string& path) {
   return c == '{';
 }
 
-void printLine(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-}
+void printLine(const std::string& line) { writeText(stdout, line + '\n'); }
 
 }  // namespace
 
@@ -168,7 +166,7 @@ int checkCommand(int count, char** arguments) {
   printLine(path + ": " + (shaped   ? described
                            : raster ? "this is a raster: use `haldrun-terrain convert`"
                                     : "no terrain record of the viewer's shape"));
-  std::fwrite(lines.data(), 1, lines.size(), stdout);
+  writeText(stdout, lines);
   if (columns != rows) {
     reportNote("warning: " + path + ": the grid is not square (" + numberText(columns) + " columns, " +
                numberText(rows) + " rows); builds " + buildLetters(false) +

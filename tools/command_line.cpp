@@ -6,13 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "console.h"
+
 namespace {
 
 void writeLine(std::string_view text) {
   std::string line = "haldrun-terrain: ";
   line.append(text);
   line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  writeText(stderr, line);
 }
 
 }  // namespace
@@ -29,13 +31,13 @@ void reportNote(std::string_view text) { writeLine(text); }
 
 int reportUsageError(std::string_view problem, std::string_view usage) {
   writeLine(problem);
-  std::fwrite(usage.data(), 1, usage.size(), stderr);
+  writeText(stderr, usage);
   return EXIT_USAGE;
 }
 
 int printHelp(std::string_view usage, std::string_view help) {
-  std::fwrite(usage.data(), 1, usage.size(), stdout);
-  std::fwrite(help.data(), 1, help.size(), stdout);
+  writeText(stdout, usage);
+  writeText(stdout, help);
   return 0;
 }
 

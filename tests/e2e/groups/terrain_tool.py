@@ -1,6 +1,7 @@
 """haldrun-terrain.exe from the unpacked zip: a DEM dropped on it becomes myterrain.txt beside it and build S shows
-it; a file dropped on it that is no raster leaves its console open with the message until Enter; --bounds-lonlat
-with proj.db beside it and without; an output that is the input through another letter case.
+it; a file dropped on it that is no raster leaves its console open with the message until Enter; the progress bar
+on a console; --bounds-lonlat with proj.db beside it and without; an output that is the input through another letter
+case.
 
 The zip is unpacked into a folder with a space and letters beyond ASCII, the DEM (hills, a GeoTIFF made from an ESRI
 ASCII grid by GDAL's gdal_translate) lies in a folder named in letters beyond ASCII, and the tool runs from a third
@@ -157,6 +158,43 @@ def read_console(terminal, until, timeout):
     return raw
 
 
+def on_terminal(env, exe, arguments, workdir, until, timeout=120):
+    """Runs the tool with a terminal as its console; what the console showed (blanks taken out) and the status."""
+    terminal, side = pty.openpty()
+    process = subprocess.Popen([wine_loader(exe), exe] + arguments, cwd=workdir, env=env.env(),
+                               stdin=side, stdout=side, stderr=side)
+    os.close(side)
+    try:
+        raw = read_console(terminal, until, timeout)
+        status = process.wait(timeout=timeout)
+        raw += read_console(terminal, "\0", 0.5)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(terminal)
+    return console_text(raw), status
+
+
+def progress(env, build, inputs):
+    exe = unpacked_tool(env, build, inputs, "progress")
+    geotiff = dem(env)
+    workdir = env.workdir("progress")
+    # Millions of heights to write take more than a moment: the bar, to its end.
+    shown, status = on_terminal(env, exe, ["convert", geotiff, "--size", "4096", "-o", "large.txt"], workdir,
+                                "100-done.")
+    check(status == 0, f"the large conversion ended with {status}: {shown!r}")
+    check("0...10...20...30...40...50...60...70...80...90...100-done." in shown, f"no whole bar: {shown!r}")
+    # A quick one shows its notes, not the bar, and the DEM's folder in its own letters.
+    shown, status = on_terminal(env, exe, ["convert", geotiff, "--size", "31", "-o", "small.txt"], workdir, "\0",
+                                timeout=60)
+    check(status == 0 and "note:" in shown and "...10..." not in shown,
+          f"a quick conversion showed {shown!r} and ended with {status}")
+    check(re.sub(r"\s", "", DEM_FOLDER) in shown, f"the notes do not show {DEM_FOLDER!r} as it is: {shown!r}")
+    return f"on a console: the bar from 0 to 100 for 4096 x 4096 heights; notes without a bar for 31 x 31, " \
+           f"{DEM_FOLDER!r} in them as it is"
+
+
 def dropped_failure(env, build, inputs):
     exe = unpacked_tool(env, build, inputs, "dropped-failure")
     beside = os.path.join(os.path.dirname(exe), "myterrain.txt")
@@ -231,4 +269,5 @@ def letter_case(env, build, inputs):
 
 
 SCENARIOS = [Scenario("dropped", dropped, builds="s"), Scenario("dropped-failure", dropped_failure, builds="s"),
+             Scenario("progress", progress, builds="s"),
              Scenario("lonlat", lonlat, builds="s"), Scenario("letter-case", letter_case, builds="s")]
