@@ -3,8 +3,9 @@
 // search path is set). Its import slot is defined here, so the linker takes
 // it instead of shell32's import library and the program does not load
 // shell32 at every start, which is a third of its start under Wine; shell32
-// is loaded on the first call. (The binutils of Debian 12 make a delayed
-// import that is wrong for 32-bit programs, so the slot is written by hand.)
+// is loaded on the first call, from the system's folder only. (The binutils
+// of Debian 12 make a delayed import that is wrong for 32-bit programs, so
+// the slot is written by hand.)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -14,7 +15,7 @@ using FolderPathCall = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
 
 HRESULT WINAPI folderPathFromShell(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path) {
   static const FolderPathCall shell = [] {
-    HMODULE module = LoadLibraryW(L"shell32.dll");
+    HMODULE module = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     return module != nullptr ? reinterpret_cast<FolderPathCall>(
                                    reinterpret_cast<void*>(GetProcAddress(module, "SHGetFolderPathW")))
                              : nullptr;
