@@ -226,5 +226,3 @@ int replaceFile(const std::string& temporary, const std::string& target) {
 OutputFiles systemOutputFiles() {
   return OutputFiles{findOutput, createTemporary, openThrough, closeWrittenFile, replaceFile, removeFile};
 }
-
-OutputFiles outputFiles = systemOutputFiles();

@@ -10,6 +10,9 @@
 #include "output_files.h"
 #include "system_files.h"
 
+// The system's record unless a test installs another.
+OutputFiles outputFiles = systemOutputFiles();
+
 namespace {
 
 // What an existing regular file holds, as far as the rule needs to know.
