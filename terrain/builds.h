@@ -24,6 +24,9 @@ inline constexpr Build BUILDS[] = {
 #undef HALDRUN_BUILD
 };
 
+// A build's letter as users read it: 'A' for haldrun-a.exe.
+constexpr char shownLetter(const Build& build) { return static_cast<char>(build.letter - 'a' + 'A'); }
+
 // The place in BUILDS of the build of that letter; -1 when there is none.
 constexpr int buildIndex(char letter) {
   for (int k = 0; k < static_cast<int>(std::size(BUILDS)); ++k) {

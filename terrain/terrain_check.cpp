@@ -123,7 +123,7 @@ Build plainBuild(int gridStep) { return {'?', gridStep, TerrainLook::PLAIN, ""};
 // Who needs the heights, in a message.
 std::string reader(const Build& build) {
   if (build.look == TerrainLook::PLAIN) return "the viewer needs ";
-  const char letter[] = {static_cast<char>(build.letter - 'a' + 'A'), '\0'};
+  const char letter[] = {shownLetter(build), '\0'};
   return join({"build ", letter, " needs "});
 }
 

@@ -24,12 +24,9 @@ namespace {
 
 constexpr std::string_view USAGE = "usage: haldrun-terrain check [FILE]\n";
 
-// A build's letter as users read it: 'A' for haldrun-a.exe.
-char buildLetter(const Build& build) { return static_cast<char>(build.letter - 'a' + 'A'); }
-
 // A build as check names it: "A", "S, shaded".
 std::string buildName(const Build& build) {
-  std::string name(1, buildLetter(build));
+  std::string name(1, shownLetter(build));
   if (build.look == TerrainLook::SHADED) name += ", shaded";
   return name;
 }
@@ -37,28 +34,29 @@ std::string buildName(const Build& build) {
 // check has no options of its own.
 struct CheckOptions {};
 
-// The letters of the builds of one look, or of all, as a list: "A, B and C".
-std::string buildLetters(bool allLooks, TerrainLook look = TerrainLook::PLAIN) {
+// The letters of every build, or of the plain ones only (which draw a grid
+// that is not square skewed), as a list: "A, B and C".
+std::string buildLetters(bool plainOnly) {
+  const auto listed = [plainOnly](const Build& build) { return !plainOnly || build.look == TerrainLook::PLAIN; };
   std::string letters;
-  int left = 0;
-  for (const Build& build : BUILDS) left += allLooks || build.look == look ? 1 : 0;
+  auto left = std::count_if(std::begin(BUILDS), std::end(BUILDS), listed);
   for (const Build& build : BUILDS) {
-    if (!allLooks && build.look != look) continue;
+    if (!listed(build)) continue;
     if (!letters.empty()) letters += left == 1 ? " and " : ", ";
-    letters += buildLetter(build);
+    letters += shownLetter(build);
     --left;
   }
   return letters;
 }
 
 std::string about() {
-  const std::string builds = buildLetters(true);
+  const std::string builds = buildLetters(false);
   return "\n"
          "Reads FILE (myterrain.txt) as the viewer reads myterrain.txt, with the\n"
          "viewer's own reader and start-up checks. Prints its column and row counts\n"
          "and its lowest and highest height, and for builds " + builds + " whether\n"
          "the build draws it or, where it refuses it, the text of its error box.\n"
-         "Warns about a grid that is not square, which builds " + buildLetters(false) + " draw\n"
+         "Warns about a grid that is not square, which builds " + buildLetters(true) + " draw\n"
          "skewed. A raster that GDAL reads is named as one, for convert. Exit status\n"
          "0 when every build draws the file, 1 otherwise.\n";
 }
@@ -169,7 +167,7 @@ int checkCommand(int count, char** arguments) {
   writeText(stdout, lines);
   if (columns != rows) {
     reportNote("warning: " + path + ": the grid is not square (" + numberText(columns) + " columns, " +
-               numberText(rows) + " rows); builds " + buildLetters(false) +
+               numberText(rows) + " rows); builds " + buildLetters(true) +
                " step through the heights by the row count, so they draw this grid skewed");
   }
   std::fflush(stdout);
