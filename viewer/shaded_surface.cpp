@@ -16,8 +16,8 @@ namespace {
 
 constexpr call::Vec3 WHITE{1.0, 1.0, 1.0};
 
-// The first and last grid point (from 1) of texel `index` (from 0) of a
-// side of `texels` over `count` points.
+// The first grid point (from 1) of texel `index` (from 0) of a side of
+// `texels` over `count` points; the next texel's first, less one, is its last.
 std::int64_t firstOf(std::int64_t index, std::int64_t texels, std::int64_t count) {
   return index * count / texels + 1;
 }
@@ -86,8 +86,7 @@ void colourMesh() {
     for (std::int64_t i = 0; i < surface.mesh.columns; ++i) {
       const Block block = blockAround(surface.grid, step, meshPosition(i, step, surface.grid.columns),
                                       meshPosition(j, step, surface.grid.rows));
-      surface.meshColours.push_back(blockColour(surface.grid, surface.range, block.firstColumn,
-                                                block.lastColumn, block.firstRow, block.lastRow));
+      surface.meshColours.push_back(blockColour(surface.grid, surface.range, block));
     }
   }
 }
@@ -122,16 +121,14 @@ SurfaceImage surfaceImage(const StoredGrid& grid, HeightRange range) {
   const std::int64_t stride = (3 * image.width + 3) / 4 * 4;  // GL's default row alignment
   image.bytes.assign(static_cast<std::size_t>(stride * image.height), 0);
   for (std::int64_t y = 0; y < image.height; ++y) {
-    const std::int64_t firstRow = firstOf(y, image.height, grid.rows);
-    const std::int64_t lastRow = firstOf(y + 1, image.height, grid.rows) - 1;
+    Block block{};
+    block.firstRow = firstOf(y, image.height, grid.rows);
+    block.lastRow = firstOf(y + 1, image.height, grid.rows) - 1;
     std::uint8_t* texel = image.bytes.data() + y * stride;
     for (std::int64_t x = 0; x < image.width; ++x) {
-      const std::int64_t firstColumn = firstOf(x, image.width, grid.columns);
-      const std::int64_t lastColumn = firstOf(x + 1, image.width, grid.columns) - 1;
-      const SurfaceColour colour =
-          firstColumn == lastColumn && firstRow == lastRow
-              ? surfaceColourAt(grid, range, firstColumn, firstRow)
-              : blockColour(grid, range, firstColumn, lastColumn, firstRow, lastRow);
+      block.firstColumn = firstOf(x, image.width, grid.columns);
+      block.lastColumn = firstOf(x + 1, image.width, grid.columns) - 1;
+      const SurfaceColour colour = blockColour(grid, range, block);
       std::copy(colour.begin(), colour.end(), texel);
       texel += 3;
     }

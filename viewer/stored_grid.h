@@ -20,6 +20,12 @@ struct StoredGrid {
 
 inline bool drawsAnything(const StoredGrid& grid) { return grid.columns > 1 && grid.rows > 1; }
 
+// A block of grid points, bounds included: what one mesh point or one texel
+// stands for.
+struct Block {
+  std::int64_t firstColumn, lastColumn, firstRow, lastRow;
+};
+
 // Row r, column c is height (r - 1) x columns + c - 1, counting from 0.
 inline double storedHeight(const StoredGrid& grid, std::int64_t column, std::int64_t row) {
   return grid.heights[static_cast<std::ptrdiff_t>((row - 1) * grid.columns + (column - 1))];

@@ -97,17 +97,16 @@ SurfaceColour surfaceColourAt(const StoredGrid& grid, HeightRange range, std::in
   return colourOf(range, here, brightness);
 }
 
-SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, std::int64_t firstColumn,
-                          std::int64_t lastColumn, std::int64_t firstRow, std::int64_t lastRow) {
+SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, const Block& block) {
   std::array<std::uint64_t, 3> sum{};
-  for (std::int64_t row = firstRow; row <= lastRow; ++row) {
-    for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+  for (std::int64_t row = block.firstRow; row <= block.lastRow; ++row) {
+    for (std::int64_t column = block.firstColumn; column <= block.lastColumn; ++column) {
       const SurfaceColour colour = surfaceColourAt(grid, range, column, row);
       for (std::size_t k = 0; k < 3; ++k) sum[k] += colour[k];
     }
   }
-  const auto count =
-      static_cast<std::uint64_t>((lastColumn - firstColumn + 1) * (lastRow - firstRow + 1));
+  const auto count = static_cast<std::uint64_t>((block.lastColumn - block.firstColumn + 1) *
+                                                (block.lastRow - block.firstRow + 1));
   SurfaceColour mean{};
   for (std::size_t k = 0; k < 3; ++k) {
     mean[k] = static_cast<std::uint8_t>((sum[k] + count / 2) / count);

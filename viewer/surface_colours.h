@@ -24,7 +24,6 @@ HeightRange heightRange(const StoredGrid& grid);
 SurfaceColour surfaceColourAt(const StoredGrid& grid, HeightRange range, std::int64_t column,
                               std::int64_t row);
 
-// The mean colour of the points of a block (bounds included): what the
-// block shows when it is smaller than a pixel.
-SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, std::int64_t firstColumn,
-                          std::int64_t lastColumn, std::int64_t firstRow, std::int64_t lastRow);
+// The mean colour of the points of a block: what the block shows when it is
+// smaller than a pixel (of one point, that point's colour).
+SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, const Block& block);

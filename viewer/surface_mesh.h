@@ -12,11 +12,6 @@
 // shows some 300 pixels across, so a cell stays about a pixel.
 constexpr std::int64_t MESH_CELLS = 255;
 
-// The grid points that one mesh point stands for, bounds included.
-struct Block {
-  std::int64_t firstColumn, lastColumn, firstRow, lastRow;
-};
-
 struct SurfaceMesh {
   std::int64_t step = 1;  // grid points between neighbouring mesh points
   std::int64_t columns = 0;

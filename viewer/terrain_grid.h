@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-
 // Where row r starts in the 0-based heights, so that height(c, r) is
 // heights[rowStart(r) + c]: the row offset, (r - 1) x rowCount, or 1 for the
 // first row, less one for counting from 0.

@@ -291,8 +291,8 @@ TEST_F(ShadedSurfaceTest, AGridWiderThanTheImageIsAveragedIntoIt) {
   const std::vector<SurfaceColour> texels = textureOf(grid);
   ASSERT_EQ(texels.size(), static_cast<std::size_t>(2 * LARGEST_IMAGE_SIDE));
   const HeightRange range = heightRange(stored(grid));
-  EXPECT_EQ(texels[0], blockColour(stored(grid), range, 1, 2, 1, 1));
-  EXPECT_EQ(texels[LARGEST_IMAGE_SIDE - 1], blockColour(stored(grid), range, 8191, 8193, 1, 1));
+  EXPECT_EQ(texels[0], blockColour(stored(grid), range, Block{1, 2, 1, 1}));
+  EXPECT_EQ(texels[LARGEST_IMAGE_SIDE - 1], blockColour(stored(grid), range, Block{8191, 8193, 1, 1}));
 }
 
 // Without a list, every frame sends the calls that the list would hold;
