@@ -232,7 +232,7 @@ Terrain readBack(const std::filesystem::path& path) {
   const ReadResult read = readValue(file);
   std::fclose(file);
   EXPECT_EQ(read.status, READ_OK) << path;
-  for (const Build& build : BUILDS) EXPECT_EQ(checkTerrain(read, build.gridStep), "") << path << ", build " << build.letter;
+  for (const Build& build : BUILDS) EXPECT_EQ(checkTerrain(read, build), "") << path << ", build " << build.letter;
   if (read.status != READ_OK || !checkTerrain(read, 1).empty()) return terrain;
   terrain.columns = static_cast<int>(read.value.element(1).number());
   terrain.rows = static_cast<int>(read.value.element(2).number());
