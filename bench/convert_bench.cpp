@@ -31,8 +31,7 @@
 
 #include "wine_loader.h"
 
-#include "sample_landscape.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
 
 namespace {
 

@@ -30,8 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sample_landscape.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
 
 #ifdef _WIN32
 // kernel32's process memory figures, declared here as the program declares

@@ -10,15 +10,13 @@
 #include <system_error>
 #include <utility>
 
-#include "builds.h"
+#include "terrain_file.h"
 #include "command_line.h"
 #include "commands.h"
 #include "console.h"
 #include "gdal_module.h"
 #include "option_table.h"
 #include "system_files.h"
-#include "terrain_check.h"
-#include "terrain_reader.h"
 
 namespace {
 

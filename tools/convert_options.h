@@ -6,7 +6,7 @@
 #include <string>
 
 #include "grid_request.h"
-#include "terrain_check.h"
+#include "terrain_file.h"
 
 struct ConvertOptions {
   std::string input;

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "builds.h"
+#include "terrain_file.h"
 #include "command_line.h"
 #include "commands.h"
 #include "dropped_file.h"
 #include "system_files.h"
-#include "terrain_check.h"
 #include "wide_text.h"
 
 namespace {

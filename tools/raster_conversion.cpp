@@ -11,9 +11,9 @@
 #include "grid_making.h"
 #include "progress_bar.h"
 #include "safe_output.h"
-#include "terrain_check.h"
+#include "terrain_file.h"
 #include "terrain_heights.h"
-#include "terrain_text.h"
+#include "terrain_writer.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include "commands.h"
 #include "option_table.h"
 #include "safe_output.h"
-#include "sample_landscape.h"
-#include "terrain_check.h"
+#include "terrain_file.h"
 
 namespace {
 

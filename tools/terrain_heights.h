@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "builds.h"
+#include "terrain_file.h"
 
 // The builds step through the grid by 3, 5 and 1 points: a square grid of N
 // points a side is drawn whole by all of them when N - 1 is a multiple of 15.

@@ -1,6 +1,6 @@
 // The program's entry: one program per build of builds.def, named by its
 // letter when it is built.
-#include "builds.h"
+#include "terrain_file.h"
 #include "platform_types.h"
 #include "startup.h"
 

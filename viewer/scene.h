@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "text_value.h"
+#include "terrain_file.h"
 
 enum class SweepDirection : std::uint8_t { POSITIVE, NEGATIVE };
 

@@ -16,8 +16,7 @@
 #include "services.h"
 #include "shell_state.h"
 #include "terrain_drawer.h"
-#include "terrain_check.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
 #include "window_procedure.h"
 
 namespace {

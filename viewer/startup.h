@@ -3,9 +3,8 @@
 // to the shell's run loop.
 #pragma once
 
-#include "builds.h"
+#include "terrain_file.h"
 #include "scene.h"
-#include "text_value.h"
 
 // Runs Haldrun as the build says (its grid step and look) and ends the
 // program: exit status 0 after the run loop, 1 after any failure.

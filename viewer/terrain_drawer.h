@@ -4,7 +4,7 @@
 // it and never ask which drawer they have.
 #pragma once
 
-#include "builds.h"
+#include "terrain_file.h"
 
 struct TerrainDrawer {
   void (*adopt)();    // the terrain is in the scene; no window yet

@@ -39,14 +39,11 @@
 #include "binding.h"
 #include "entry_points.h"
 #include "frame_renderer.h"
-#include "open_list.h"
+#include "terrain_file.h"
 #include "scene.h"
 #include "shaded_surface.h"
 #include "startup.h"
-#include "builds.h"
-#include "terrain_check.h"
 #include "terrain_drawer.h"
-#include "terrain_reader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "terrain_check.h"
+#include "terrain_file.h"
 #include "tool_fixture.h"
 
 namespace {

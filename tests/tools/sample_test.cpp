@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "sample_landscape.h"
+#include "terrain_file.h"
 #include "tool_fixture.h"
 
 namespace {

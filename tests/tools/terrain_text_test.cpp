@@ -7,7 +7,7 @@
 #include <string>
 
 #include "terrain_heights.h"
-#include "terrain_text.h"
+#include "terrain_writer.h"
 
 namespace {
 

@@ -15,8 +15,7 @@
 #include <regex>
 #include <sstream>
 
-#include "builds.h"
-#include "terrain_check.h"
+#include "terrain_file.h"
 #include "wine_loader.h"
 
 namespace tool_test {

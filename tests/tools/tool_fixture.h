@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "scratch_folder.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
 
 namespace tool_test {
 

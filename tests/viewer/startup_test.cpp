@@ -5,8 +5,7 @@
 
 #include <utility>
 
-#include "terrain_check.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
 #include "text_file.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "frame_renderer.h"
 #include "shaded_surface.h"
 #include "startup.h"
-#include "terrain_check.h"
+#include "terrain_file.h"
 #include "viewer_fixture.h"
 
 namespace {
