@@ -1,4 +1,4 @@
-// The commands' messages and the reading of option values.
+// The front end's messages and the reading of option values.
 #include "command_line.h"
 
 #include <cerrno>
@@ -6,38 +6,49 @@
 #include <cstdlib>
 #include <string>
 
-#include "console.h"
+#include "tool_system.h"
 
 namespace {
 
-void writeLine(std::string_view text) {
-  std::string line = "haldrun-terrain: ";
+constexpr std::string_view PROGRAM = "haldrun-terrain: ";
+
+std::string line(std::string_view text) {
+  std::string line(PROGRAM);
   line.append(text);
   line.push_back('\n');
-  writeText(stderr, line);
+  return line;
 }
 
 }  // namespace
 
-int reportBadInput(std::string_view subject, std::string_view problem) {
-  std::string text(subject);
-  text.append(": ");
-  text.append(problem);
-  writeLine(text);
-  return EXIT_BAD_INPUT;
+void writeOutput(std::string_view text) { toolSystem.console.write(stdout, text); }
+
+void writeError(std::string_view text) { toolSystem.console.write(stderr, text); }
+
+std::string errorTextOf(const ToolResult& result, bool quiet) {
+  std::string text;
+  if (!quiet) {
+    for (const std::string& note : result.notes) text += line(note);
+  }
+  if (!result.problem.empty()) {
+    text += line(result.subject.empty() ? result.problem : result.subject + ": " + result.problem);
+  }
+  return text;
 }
 
-void reportNote(std::string_view text) { writeLine(text); }
+int sayResult(const ToolResult& result, bool quiet) {
+  if (!result.report.empty()) writeOutput(result.report);
+  if (const std::string text = errorTextOf(result, quiet); !text.empty()) writeError(text);
+  return result.status;
+}
 
 int reportUsageError(std::string_view problem, std::string_view usage) {
-  writeLine(problem);
-  writeText(stderr, usage);
+  writeError(line(problem) + std::string(usage));
   return EXIT_USAGE;
 }
 
 int printHelp(std::string_view usage, std::string_view help) {
-  writeText(stdout, usage);
-  writeText(stdout, help);
+  writeOutput(std::string(usage) + std::string(help));
   return 0;
 }
 

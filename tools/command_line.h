@@ -1,25 +1,37 @@
-// What the commands of haldrun-terrain share: their messages (one line for a
-// bad input, the usage for a usage error) and the reading of option values.
+// The front end's messages, the one place where haldrun-terrain prints: a
+// command's result (its report on standard output, its notes and problem
+// on standard error), usage errors and help. Also the reading of option
+// values.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
-constexpr int EXIT_BAD_INPUT = 1;
+#include "tool_work.h"
+
 constexpr int EXIT_USAGE = 2;
 
-// "haldrun-terrain: SUBJECT: PROBLEM" on standard error; returns EXIT_BAD_INPUT.
-// The subject is the file or the option that is wrong.
-int reportBadInput(std::string_view subject, std::string_view problem);
-// "haldrun-terrain: TEXT" on standard error: a note or a warning.
-void reportNote(std::string_view text);
+// Writes to standard output or error through the system's console.
+void writeOutput(std::string_view text);
+void writeError(std::string_view text);
+
+// What a result says on standard error: each note (none when `quiet`), then
+// its problem, "haldrun-terrain: SUBJECT: PROBLEM", a line each.
+std::string errorTextOf(const ToolResult& result, bool quiet);
+
+// Says the result: its report on standard output, then errorTextOf on
+// standard error; returns its exit status.
+int sayResult(const ToolResult& result, bool quiet);
+
 // "haldrun-terrain: PROBLEM" and the usage on standard error; returns EXIT_USAGE.
 int reportUsageError(std::string_view problem, std::string_view usage);
 
 // The usage and the help on standard output; returns 0.
 int printHelp(std::string_view usage, std::string_view help);
 
-// A whole number that is all of the text; nothing otherwise.
+// A whole number that is all of the text; nothing otherwise (nor beyond
+// the range of a long long).
 std::optional<long long> parseWholeNumber(std::string_view text);
 // A number in strtod's notation that is all of the text; nothing otherwise.
 std::optional<double> parseNumber(std::string_view text);

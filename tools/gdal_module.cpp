@@ -1,30 +1,13 @@
-// The GDAL module's entries: convert, and whether a file is a raster, with
-// GDAL's own messages kept for the tool's one-line reports.
-#include <cpl_conv.h>
-#include <cpl_error.h>
-
+// The GDAL module's entries: convert's work, and whether a file is a raster.
 #include "gdal_module.h"
+
 #include "raster_conversion.h"
-#include "raster_open.h"
 
-// The entries are what the module shows of itself; a program that links the
-// module's code in (on Windows) calls them directly.
-#if defined(__GNUC__) && !defined(_WIN32)
+// The entries are what the module shows of itself.
 #define MODULE_ENTRY extern "C" __attribute__((visibility("default")))
-#else
-#define MODULE_ENTRY extern "C"
-#endif
 
-MODULE_ENTRY int haldrunTerrainConvert(const ConvertOptions* options) {
-  CPLSetErrorHandler(CPLQuietErrorHandler);
-  // convert reads each block of a raster once, so a small block cache keeps
-  // its memory bounded (GDAL's default is 5 % of the machine's memory);
-  // GDAL_CACHEMAX in the environment still decides.
-  if (CPLGetConfigOption("GDAL_CACHEMAX", nullptr) == nullptr) CPLSetConfigOption("GDAL_CACHEMAX", "64");
-  return convertRaster(*options);
+MODULE_ENTRY void haldrunTerrainConvert(const ConvertRequest* request, const Progress* progress, ToolResult* result) {
+  *result = convertRaster(*request, *progress);
 }
 
-MODULE_ENTRY int haldrunTerrainIsRaster(const char* path) {
-  CPLSetErrorHandler(CPLQuietErrorHandler);
-  return isRaster(path) ? 1 : 0;
-}
+MODULE_ENTRY int haldrunTerrainIsRaster(const char* path) { return isRaster(path) ? 1 : 0; }

@@ -16,7 +16,7 @@ namespace {
 
 // Fills the covered cells that hold no data from their neighbours, as the
 // part [0.5, 0.7] of the progress: "" or what is wrong.
-std::string fillNoData(WorkingGrid& working, GDALDatasetH memory, ProgressBar& progress) {
+std::string fillNoData(WorkingGrid& working, GDALDatasetH memory, const Progress& progress) {
   if (working.missing == 0) return "";
   // A search as far as the grid reaches, so that every hole is filled.
   const double reach = static_cast<double>(working.width) + static_cast<double>(working.height);
@@ -72,7 +72,7 @@ void realHeights(const OpenRaster& raster, WorkingGrid& working) {
 // The grid: averaged where it shrinks, interpolated where it grows, as the
 // part [0.7, 0.9] of the progress: "" or what is wrong.
 std::string resample(const WorkingGrid& working, GDALDatasetH memory, const GridRequest& request,
-                     ProgressBar& progress, TerrainGrid& grid) {
+                     const Progress& progress, TerrainGrid& grid) {
   const int size = request.size;
   const bool grows = working.width < size || working.height < size;
   const std::string method = !request.resampling.empty() ? request.resampling : grows ? "bilinear" : "average";
@@ -93,7 +93,7 @@ std::string resample(const WorkingGrid& working, GDALDatasetH memory, const Grid
 
 }  // namespace
 
-std::string makeGrid(const OpenRaster& raster, const GridRequest& request, ProgressBar& progress,
+std::string makeGrid(const OpenRaster& raster, const GridRequest& request, const Progress& progress,
                      TerrainGrid& grid, std::vector<std::string>& notes) {
   Window window;
   if (std::string problem = groundRegion(raster, request, window, notes); !problem.empty()) return problem;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "grid_request.h"
-#include "progress_bar.h"
 #include "raster_open.h"
 
 // The grid made, and the size of its cells on the ground.
@@ -19,5 +18,5 @@ struct TerrainGrid {
 };
 
 // Reads, fills and resamples the raster into `grid`: "" or what is wrong.
-std::string makeGrid(const OpenRaster& raster, const GridRequest& request, ProgressBar& progress,
+std::string makeGrid(const OpenRaster& raster, const GridRequest& request, const Progress& progress,
                      TerrainGrid& grid, std::vector<std::string>& notes);

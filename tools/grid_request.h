@@ -18,5 +18,5 @@ struct GridRequest {
   Fit fit = Fit::CROP;
   std::optional<std::array<double, 4>> bounds;  // west, south, east, north
   bool boundsInLonLat = false;                  // in degrees of WGS 84, not the raster's coordinates
-  bool inMetres = false;                        // heights into metres from the unit the raster states
+  bool inMetres = true;  // heights into metres from the unit the raster states, unless a relief is asked for
 };

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "proj_data.h"
+#include "tool_system.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ std::string boundsWindow(const OpenRaster& raster, const GridRequest& request, W
   if (request.boundsInLonLat) {
     const OGRSpatialReferenceH srs = GDALGetSpatialRef(raster.dataset);
     if (srs == nullptr) return "has no coordinate system, which --bounds-lonlat needs";
-    if (std::string problem = projDataProblem(); !problem.empty()) return "--bounds-lonlat " + problem;
+    if (std::string problem = toolSystem.gdal.projDataProblem(); !problem.empty()) return "--bounds-lonlat " + problem;
     OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
     OSRImportFromEPSG(wgs84, 4326);
     OSRSetAxisMappingStrategy(wgs84, OAMS_TRADITIONAL_GIS_ORDER);

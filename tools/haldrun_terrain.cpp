@@ -6,13 +6,12 @@
 //   haldrun-terrain sample [-o OUTPUT] [--overwrite]
 #include <gdal_version.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "command_line.h"
 #include "commands.h"
 #include "haldrun_version.h"
+#include "terrain_file.h"
 
 namespace {
 
@@ -22,31 +21,33 @@ constexpr std::string_view USAGE =
     "       haldrun-terrain sample [-o OUTPUT] [--overwrite]\n"
     "       haldrun-terrain --help | --version\n";
 
-constexpr std::string_view HELP =
-    "\n"
-    "  convert  turns an elevation raster (GeoTIFF, SRTM .hgt, ESRI ASCII grid,\n"
-    "           PNG, any raster that GDAL reads) into a terrain file\n"
-    "  check    says whether each build of the viewer (A, B, C, S) draws a terrain file\n"
-    "  sample   writes the built-in sample landscape\n"
-    "\n"
-    "A terrain file is myterrain.txt unless named. `haldrun-terrain COMMAND --help`\n"
-    "describes a command. Exit status: 0 on success, 1 for a bad input (one line\n"
-    "on standard error names the file and what is wrong), 2 for a usage error.\n";
+std::string help() {
+  return "\n"
+         "  convert  turns an elevation raster (GeoTIFF, SRTM .hgt, ESRI ASCII grid,\n"
+         "           PNG, any raster that GDAL reads) into a terrain file\n"
+         "  check    says whether each build of the viewer (A, B, C, S) draws a terrain file\n"
+         "  sample   writes the built-in sample landscape\n"
+         "\n"
+         "A terrain file is myterrain.txt unless named. `haldrun-terrain COMMAND --help`\n"
+         "describes a command. Exit status: 0 on success, 1 for a bad input (one line\n"
+         "on standard error names the file and what is wrong), 2 for a usage error.\n";
+}
 
 }  // namespace
 
 int runHaldrunTerrain(int argc, char** argv) {
   if (argc < 2) return reportUsageError("no command given", USAGE);
   const std::string_view command = argv[1];
-  if (command == "--help" || command == "-h" || command == "help") return printHelp(USAGE, HELP);
+  const ArgumentList arguments{argc - 2, argv + 2};
+  if (command == "--help" || command == "-h" || command == "help") return printHelp(USAGE, help());
   if (command == "--version") {
     // The GDAL that the convert module is built with, named without loading it.
-    std::printf("haldrun-terrain %s (GDAL %s)\n", HALDRUN_VERSION, GDAL_RELEASE_NAME);
+    writeOutput("haldrun-terrain " HALDRUN_VERSION " (GDAL " GDAL_RELEASE_NAME ")\n");
     return 0;
   }
-  if (command == "convert") return convertCommand(argc - 2, argv + 2);
-  if (command == "check") return checkCommand(argc - 2, argv + 2);
-  if (command == "sample") return sampleCommand(argc - 2, argv + 2);
+  if (command == "convert") return convertCommand(arguments);
+  if (command == "check") return checkCommand(arguments);
+  if (command == "sample") return sampleCommand(arguments);
   return reportUsageError("unknown command " + std::string(command), USAGE);
 }
 

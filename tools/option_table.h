@@ -1,7 +1,7 @@
-// The tool's one option engine: a command's options in a table (name, the
-// names of its values, help, and what it does with them), its help text made
-// from the table, and its usage errors, for convert, check and sample alike.
-// Free of GDAL, so that help and usage errors never load it.
+// The front end's one option engine: a command's options in a table (name,
+// the names of its values, help, and what it does with them), its help text
+// made from the table, and its usage errors, for convert, check and sample
+// alike. Free of GDAL, so that help and usage errors never load it.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,7 @@ using OptionValues = std::vector<std::string_view>;
 struct OptionText {
   std::string_view name;
   std::string_view values;  // the names of its values, one word each; "" for none
-  std::string_view help;    // lines after the first indented by the help
+  std::string help;         // lines after the first indented by the help
 };
 
 // An option of a command whose options are read into a `Record`; `apply`
@@ -31,7 +31,7 @@ struct Option {
 // A command as its help and usage errors name it.
 struct CommandText {
   std::string_view usage;    // "usage: haldrun-terrain ...\n"
-  std::string_view about;    // the help's text before the options, from "\n"
+  std::string about;         // the help's text before the options, from "\n"
   std::string_view operand;  // its one operand ("INPUT", "FILE"); "" when it takes none
 };
 

@@ -1,13 +1,13 @@
 // The progress bar: GDAL's terminal bar, "0...10...20...", begun once the
 // work has taken longer than a moment. GDALTermProgress draws it on standard
 // output, which is the tool's report; this draws the same bar on standard
-// error, from GDAL's progress callbacks.
+// error, from the work's progress.
 #include "progress_bar.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "console.h"
+#include "tool_system.h"
 
 namespace {
 
@@ -33,28 +33,24 @@ void drawTo(ProgressBar& bar, double complete) {
 
 ProgressBar startProgress(bool quiet) {
   ProgressBar bar;
-  bar.wanted = !quiet && errorIsTerminal();
+  bar.wanted = !quiet && toolSystem.console.errorIsTerminal();
   bar.start = std::chrono::steady_clock::now();
   return bar;
 }
 
-int CPL_STDCALL reportProgress(double complete, const char* /*message*/, void* data) {
+void drawProgress(double complete, void* data) {
   auto& bar = *static_cast<ProgressBar*>(data);
-  if (!bar.wanted || bar.ticks >= TICKS) return TRUE;
+  if (!bar.wanted || bar.ticks >= TICKS) return;
   if (!bar.shown) {
-    if (std::chrono::steady_clock::now() - bar.start < MOMENT || complete >= 1) return TRUE;
+    if (std::chrono::steady_clock::now() - bar.start < MOMENT || complete >= 1) return;
     bar.shown = true;
   }
   drawTo(bar, complete);
-  return TRUE;  // the tool is ended with Ctrl-C, not from the bar
 }
+
+Progress progressOf(ProgressBar& bar) { return Progress{drawProgress, &bar}; }
 
 void finishProgress(ProgressBar& bar) {
   if (bar.shown && bar.ticks < TICKS) drawTo(bar, 1);
   bar.shown = false;
 }
-
-ProgressStage::ProgressStage(ProgressBar& bar, double from, double to)
-    : scaled_(GDALCreateScaledProgress(from, to, reportProgress, &bar)) {}
-
-ProgressStage::~ProgressStage() { GDALDestroyScaledProgress(scaled_); }

@@ -1,11 +1,12 @@
-// GDAL's progress bar, drawn on standard error, shown only where it helps:
-// when standard error is a terminal and the work has already taken more than
-// a moment, so that a quick conversion prints nothing.
+// The front end's progress bar, GDAL's terminal bar "0...10...20..." drawn on
+// standard error, shown only where it helps: when standard error is a
+// terminal and the work has already taken more than a moment, so that a
+// quick conversion prints nothing.
 #pragma once
 
-#include <cpl_progress.h>
-
 #include <chrono>
+
+#include "tool_work.h"
 
 struct ProgressBar {
   bool wanted = false;  // standard error is a terminal, and --quiet was not given
@@ -17,24 +18,12 @@ struct ProgressBar {
 // A bar for work that begins now.
 ProgressBar startProgress(bool quiet);
 
-// GDAL's progress callback for a ProgressBar; never cancels.
-int CPL_STDCALL reportProgress(double complete, const char* message, void* bar);
+// Told by the work that `complete` of it is done (0 to 1); `bar` is the
+// ProgressBar.
+void drawProgress(double complete, void* bar);
+
+// The work's Progress that draws `bar`.
+Progress progressOf(ProgressBar& bar);
 
 // Completes a bar that has begun.
 void finishProgress(ProgressBar& bar);
-
-// One stage of the work as the part [from, to] of a bar: its callback and
-// data are GDAL's scaled progress, handed to the GDAL call of the stage.
-class ProgressStage {
- public:
-  ProgressStage(ProgressBar& bar, double from, double to);
-  ~ProgressStage();
-  ProgressStage(const ProgressStage&) = delete;
-  ProgressStage& operator=(const ProgressStage&) = delete;
-
-  GDALProgressFunc callback() const { return GDALScaledProgress; }
-  void* data() const { return scaled_; }
-
- private:
-  void* scaled_;
-};

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "gdal_dataset.h"
 #include "grid_making.h"
-#include "progress_bar.h"
 #include "safe_output.h"
 #include "terrain_file.h"
 #include "terrain_heights.h"
@@ -19,58 +18,67 @@ namespace {
 
 void rowsWritten(double done, void* stage) { GDALScaledProgress(done, nullptr, stage); }
 
+// The note on a size that is not one that every build draws whole.
+std::string roundedSizeNote(long long requested, int size) {
+  return "note: --size " + std::to_string(requested) + " is rounded to " + std::to_string(size) +
+         " (every build draws a whole grid of N points only when N - 1 is a multiple of 15, from 16 to 4096)";
+}
+
 }  // namespace
 
-int convertRaster(const ConvertOptions& options) {
-  std::vector<std::string> notes;
-  const auto tell = [&]() {
-    if (!options.quiet) {
-      for (const std::string& note : notes) reportNote("note: " + options.input + " " + note);
-    }
-    notes.clear();
+ToolResult convertRaster(const ConvertRequest& request, const Progress& progress) {
+  prepareGdal();
+  const std::string& input = request.input;
+  const std::string& outputPath = request.output.path;
+  // The notes on the request, then those on the raster once it is written:
+  // a conversion that fails before says only what is wrong.
+  std::vector<std::string> noted;
+  if (request.requestedSize != 0 && request.grid.size != request.requestedSize) {
+    noted.push_back(roundedSizeNote(request.requestedSize, request.grid.size));
+  }
+  const auto failed = [&noted](std::string subject, std::string problem) {
+    ToolResult result = badInput(std::move(subject), std::move(problem));
+    result.notes = noted;
+    return result;
   };
+  std::vector<std::string> notes;
 
   OpenRaster raster;
-  if (std::string problem = openRaster(options.input, options.grid, raster, notes); !problem.empty()) {
-    return reportBadInput(options.input, problem);
+  if (std::string problem = openRaster(input, request.grid, raster, notes); !problem.empty()) {
+    return failed(input, problem);
   }
-  if (const std::string option = trueScaleOption(options); !option.empty() && !raster.georeferenced) {
-    return reportBadInput(options.input, "has no cell size (it is not georeferenced), which " + option + " needs");
+  if (const std::string_view option = trueScaleOption(request); !option.empty() && !raster.georeferenced) {
+    return failed(input, "has no cell size (it is not georeferenced), which " + std::string(option) + " needs");
   }
-  if (const std::string file = inputFileAt(raster, options.input, options.output); !file.empty()) {
-    const std::string what = file == options.input ? "the input " + file : file + ", a file of the input " + options.input;
-    return reportBadInput(options.output, "is " + what + "; convert never writes over its input");
+  if (const std::string file = inputFileAt(raster, input, outputPath); !file.empty()) {
+    const std::string what = file == input ? "the input " + file : file + ", a file of the input " + input;
+    return failed(outputPath, "is " + what + "; convert never writes over its input");
   }
   PendingOutput output;
-  if (std::string problem = beginOutput(options.output, options.overwrite, output); !problem.empty()) {
-    return reportBadInput(options.output, problem);
+  if (std::string problem = beginOutput(request.output, output); !problem.empty()) {
+    return failed(outputPath, problem);
   }
 
-  ProgressBar progress = startProgress(options.quiet);
   TerrainGrid grid;
-  if (std::string problem = makeGrid(raster, options.grid, progress, grid, notes); !problem.empty()) {
-    finishProgress(progress);
-    return reportBadInput(options.input, problem);
+  if (std::string problem = makeGrid(raster, request.grid, progress, grid, notes); !problem.empty()) {
+    return failed(input, problem);
   }
   std::vector<double>& heights = grid.heights;
-  if (options.grid.inMetres && grid.cellMetres > 0) {
-    double exaggeration = options.exaggeration;
-    if (trueScaleOption(options).empty()) {
-      exaggeration = proportionalExaggeration(heights, grid.cellMetres, options.grid.size);
+  if (request.grid.inMetres && grid.cellMetres > 0) {
+    double exaggeration = request.exaggeration;
+    if (trueScaleOption(request).empty()) {
+      exaggeration = proportionalExaggeration(heights, grid.cellMetres, request.grid.size);
       if (exaggeration > 1) notes.push_back(exaggerationNote(exaggeration));
     }
     scaleToTrueScale(heights, grid.cellMetres, exaggeration);
     for (double h : heights) {
-      if (!std::isfinite(h)) {
-        finishProgress(progress);
-        return reportBadInput(options.input, "its heights at this exaggeration are too large for a number");
-      }
+      if (!std::isfinite(h)) return failed(input, "its heights at this exaggeration are too large for a number");
     }
   } else {
-    scaleToRelief(heights, options.relief);
+    scaleToRelief(heights, request.relief);
   }
 
-  const int size = options.grid.size;
+  const int size = request.grid.size;
   int error = 0;
   {
     ProgressStage stage(progress, 0.9, 1);
@@ -78,11 +86,10 @@ int convertRaster(const ConvertOptions& options) {
     error = writeTerrainRecord(output.file, size, size, decimalsWithin(toleranceOf(heights)), heightAt, rowsWritten,
                                stage.data());
   }
-  finishProgress(progress);
-  tell();
-  if (error != 0) return reportBadInput(options.output, cannotBeWritten(error));
-  if (std::string problem = commitOutput(output); !problem.empty()) {
-    return reportBadInput(options.output, problem);
-  }
-  return 0;
+  for (const std::string& note : notes) noted.push_back("note: " + input + " " + note);
+  if (error != 0) return failed(outputPath, cannotBeWritten(error));
+  if (std::string problem = commitOutput(output); !problem.empty()) return failed(outputPath, problem);
+  ToolResult result;
+  result.notes = noted;
+  return result;
 }

@@ -1,9 +1,16 @@
-// The conversion of a raster to a terrain file, the work of convert once its
-// options are read: in the GDAL module.
+// The GDAL part's work: the conversion of a raster to a terrain file, and
+// check's question whether a file is a raster. The system face reaches them
+// (in the GDAL module on POSIX systems, linked in on Windows).
 #pragma once
 
-#include "convert_options.h"
+#include <string>
 
-// Converts `options.input` into `options.output`: the exit status, 0 or
-// EXIT_BAD_INPUT after one line on standard error.
-int convertRaster(const ConvertOptions& options);
+#include "convert_request.h"
+#include "tool_work.h"
+
+// Converts `request.input` into `request.output`, telling `progress` how far
+// it has come: the result, with its notes; nothing is printed.
+ToolResult convertRaster(const ConvertRequest& request, const Progress& progress);
+
+// Whether GDAL opens the file at `path` as a raster.
+bool isRaster(const std::string& path);

@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "file_identity.h"
-#include "system_files.h"
+#include "raster_conversion.h"
+#include "tool_system.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ constexpr double US_SURVEY_FOOT = 1200.0 / 3937.0;
 std::string fileProblem(const std::string& path) {
   if (path.rfind("/vsi", 0) == 0) return "";
   std::error_code error;
-  if (std::filesystem::is_directory(systemPath(path), error)) return "is a folder, not a raster";
-  std::FILE* probe = openFile(path, "rb");
+  if (std::filesystem::is_directory(toolSystem.files.systemPath(path), error)) return "is a folder, not a raster";
+  std::FILE* probe = toolSystem.files.open(path, "rb");
   if (probe == nullptr) return "cannot be opened: " + std::string(std::strerror(errno));
   const bool empty = std::fgetc(probe) == EOF;
   std::fclose(probe);
@@ -73,7 +73,6 @@ double metresOfHeightUnit(GDALRasterBandH band, OGRSpatialReferenceH srs, std::s
 std::string openRaster(const std::string& path, const GridRequest& request, OpenRaster& raster,
                        std::vector<std::string>& notes) {
   if (std::string problem = fileProblem(path); !problem.empty()) return problem;
-  GDALAllRegister();
   CPLErrorReset();
   raster.source.reset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
   if (!raster.source) {
@@ -163,20 +162,21 @@ std::string inputFileAt(const OpenRaster& raster, const std::string& input, cons
   char** list = GDALGetFileList(raster.source.get());
   for (char** file = list; file != nullptr && *file != nullptr; ++file) files.emplace_back(*file);
   CSLDestroy(list);
+  const SystemFiles& system = toolSystem.files;
   std::error_code error;
-  const bool exists = std::filesystem::exists(systemPath(output), error);
-  const std::filesystem::path outputPath = std::filesystem::weakly_canonical(systemPath(output), error);
+  const bool exists = std::filesystem::exists(system.systemPath(output), error);
+  const std::filesystem::path outputPath = std::filesystem::weakly_canonical(system.systemPath(output), error);
   for (const std::string& file : files) {
     std::error_code ignored;
-    const bool same = exists ? sameFile(output, file)
-                             : std::filesystem::weakly_canonical(systemPath(file), ignored) == outputPath;
+    const bool same = exists ? system.sameFile(output, file)
+                             : std::filesystem::weakly_canonical(system.systemPath(file), ignored) == outputPath;
     if (same) return file;
   }
   return "";
 }
 
-bool isRaster(const char* path) {
-  GDALAllRegister();
-  const Dataset dataset(GDALOpenEx(path, GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+bool isRaster(const std::string& path) {
+  prepareGdal();
+  const Dataset dataset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
   return dataset != nullptr && GDALGetRasterCount(dataset.get()) > 0;
 }

@@ -38,6 +38,3 @@ std::string openRaster(const std::string& path, const GridRequest& request, Open
 // to it, or one of the dataset's other files such as its .aux.xml); "" when
 // it is none of them.
 std::string inputFileAt(const OpenRaster& raster, const std::string& input, const std::string& output);
-
-// Whether GDAL opens the file at `path` as a raster.
-bool isRaster(const char* path);

@@ -1,60 +1,61 @@
 // The rule of the tool's output: what an existing output may be replaced by,
-// written through or refused, and the messages that say why. Free of the
-// system: its side is the record of output_files.h.
+// written through or refused, the temporary file beside it, and the messages
+// that say why. Free of the system: its side is toolSystem.files.
 #include "safe_output.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
-#include "output_files.h"
-#include "system_files.h"
-
-// The system's record unless a test installs another.
-OutputFiles outputFiles = systemOutputFiles();
+#include "notation_file.h"
+#include "tool_system.h"
 
 namespace {
 
 // What an existing regular file holds, as far as the rule needs to know.
 enum class Content { NOTATION, OTHER, UNREADABLE };
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Whether the file is empty or "{" is its first character after a UTF-8
-// byte-order mark and blanks: a terrain, or what is left of one.
 Content contentOf(const std::string& path, int& error) {
-  std::FILE* file = openFile(path, "rb");
+  std::FILE* file = toolSystem.files.open(path, "rb");
   if (file == nullptr) {
     error = errno;
     return Content::UNREADABLE;
   }
-  Content content = Content::NOTATION;
-  unsigned char block[4096];
-  bool decided = false;
-  for (bool first = true; !decided; first = false) {
-    const std::size_t count = std::fread(block, 1, sizeof block, file);
-    if (count == 0) {
-      if (std::ferror(file) != 0) {
-        error = errno != 0 ? errno : EIO;
-        content = Content::UNREADABLE;
-      }
-      break;
-    }
-    const bool mark = first && count >= 3 && block[0] == 0xEF && block[1] == 0xBB && block[2] == 0xBF;
-    for (std::size_t k = mark ? 3 : 0; k < count && !decided; ++k) {
-      if (isBlank(block[k])) continue;
-      content = block[k] == '{' ? Content::NOTATION : Content::OTHER;
-      decided = true;
-    }
-  }
+  const FileStart start = fileStart(file, error);
   std::fclose(file);
-  return content;
+  if (start == FileStart::UNREADABLE) return Content::UNREADABLE;
+  return start == FileStart::OTHER ? Content::OTHER : Content::NOTATION;
 }
 
 // The folder that holds `path`, as a user would name it.
 std::string folderOf(const std::string& path) {
-  const std::filesystem::path folder = systemPath(path).parent_path();
-  return folder.empty() ? "." : pathText(folder);
+  const std::filesystem::path folder = toolSystem.files.systemPath(path).parent_path();
+  return folder.empty() ? "." : toolSystem.files.pathText(folder);
+}
+
+// A new, empty temporary file beside `target`, with the mode and owner of
+// `target` when `likeTarget`: a name of this process's own (the process id,
+// the time and a counter), made exclusively so that no other file is ever
+// opened. 0 or the system's error number.
+int createTemporary(const std::string& target, bool likeTarget, std::string& temporary, std::FILE*& file) {
+  // The target's folder as it is written, separator and all.
+  const std::string name = toolSystem.files.pathText(toolSystem.files.systemPath(target).filename());
+  const std::string folder = target.substr(0, target.size() - name.size());
+  const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + "." + name;
+    for (const unsigned long long part :
+         {toolSystem.process.id(), stamp % 1000000007u, static_cast<unsigned long long>(attempt)}) {
+      candidate.append(".").append(std::to_string(part));
+    }
+    candidate.append(".tmp");
+    const int error = toolSystem.files.createNew(candidate, likeTarget ? target : std::string(), file);
+    if (error == EEXIST) continue;
+    if (error == 0) temporary = candidate;
+    return error;
+  }
+  return EEXIST;
 }
 
 constexpr const char* OVERWRITE_SAYS = "; --overwrite replaces it";
@@ -65,37 +66,38 @@ std::string cannotBeWritten(int error) { return "cannot be written: " + std::str
 
 PendingOutput::~PendingOutput() { abandonOutput(*this); }
 
-std::string beginOutput(const std::string& path, bool overwrite, PendingOutput& output) {
-  const FoundOutput found = outputFiles.find(path);
+std::string beginOutput(const OutputRequest& request, PendingOutput& output) {
+  const FoundOutput found = toolSystem.files.findOutput(request.path);
   if (found.error != 0) return cannotBeWritten(found.error);
   output.target = found.target;
   switch (found.kind) {
     case OutputKind::FOLDER:
       return "is a folder, not a file";
     case OutputKind::STREAM:
-      if (const int error = outputFiles.openThrough(found.target, output.file); error != 0) {
+      if (const int error = toolSystem.files.openThrough(found.target, output.file); error != 0) {
         return cannotBeWritten(error);
       }
       return "";
     case OutputKind::REGULAR: {
       int error = 0;
       const Content content = contentOf(found.target, error);
-      if (content == Content::OTHER && !overwrite) return std::string("exists and is not a terrain file") + OVERWRITE_SAYS;
-      if (content == Content::UNREADABLE && !overwrite) {
+      if (content == Content::OTHER && !request.overwrite) {
+        return std::string("exists and is not a terrain file") + OVERWRITE_SAYS;
+      }
+      if (content == Content::UNREADABLE && !request.overwrite) {
         return "exists and cannot be read (" + std::string(std::strerror(error)) +
                "), so it may not be a terrain file" + OVERWRITE_SAYS;
       }
       break;
     }
     case OutputKind::OTHER:
-      if (!overwrite) return std::string("exists and is not a terrain file") + OVERWRITE_SAYS;
+      if (!request.overwrite) return std::string("exists and is not a terrain file") + OVERWRITE_SAYS;
       break;
     case OutputKind::MISSING:
       break;
   }
   const bool replacing = found.kind == OutputKind::REGULAR;
-  if (const int error = outputFiles.createTemporary(found.target, replacing, output.temporary, output.file);
-      error != 0) {
+  if (const int error = createTemporary(found.target, replacing, output.temporary, output.file); error != 0) {
     return "cannot write in the folder " + folderOf(found.target) + ": " + std::strerror(error);
   }
   return "";
@@ -107,13 +109,13 @@ std::string commitOutput(PendingOutput& output) {
   errno = 0;
   const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
   const int writeError = errno != 0 ? errno : EIO;
-  const int closeError = outputFiles.close(file);
+  const int closeError = toolSystem.files.closeWritten(file);
   if (!written || closeError != 0) {
     abandonOutput(output);
     return cannotBeWritten(written ? closeError : writeError);
   }
   if (output.temporary.empty()) return "";
-  if (const int error = outputFiles.replace(output.temporary, output.target); error != 0) {
+  if (const int error = toolSystem.files.replace(output.temporary, output.target); error != 0) {
     abandonOutput(output);
     return "cannot be replaced: " + std::string(std::strerror(error));
   }
@@ -123,11 +125,11 @@ std::string commitOutput(PendingOutput& output) {
 
 void abandonOutput(PendingOutput& output) {
   if (output.file != nullptr) {
-    outputFiles.close(output.file);
+    toolSystem.files.closeWritten(output.file);
     output.file = nullptr;
   }
   if (!output.temporary.empty()) {
-    outputFiles.remove(output.temporary);
+    toolSystem.files.remove(output.temporary);
     output.temporary.clear();
   }
 }

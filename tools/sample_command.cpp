@@ -1,58 +1,41 @@
-// haldrun-terrain sample: writes the built-in 256 × 256 sample landscape.
-#include <cerrno>
-#include <cstdio>
+// haldrun-terrain sample: the built-in landscape, to OUTPUT by the output rule.
 #include <string>
-#include <string_view>
 
-#include "command_line.h"
 #include "commands.h"
 #include "option_table.h"
-#include "safe_output.h"
+#include "output_options.h"
 #include "terrain_file.h"
 
 namespace {
 
-constexpr CommandText COMMAND{
-    "usage: haldrun-terrain sample [-o OUTPUT] [--overwrite]\n",
-    "\n"
-    "Writes the built-in sample landscape, a 256 x 256 terrain of hills and a\n"
-    "river valley with heights from 0 to 60, to OUTPUT (myterrain.txt).\n"
-    "\n" OUTPUT_RULE_HELP "\n",
-    ""};
-
 struct SampleOptions {
-  std::string output = TERRAIN_FILE_NAME;
-  bool overwrite = false;  // an OUTPUT that is not a terrain file is replaced too
+  OutputRequest output;
 };
 
-const Option<SampleOptions> OPTIONS[] = {
-    {{"-o", "OUTPUT", "the terrain file to write (myterrain.txt)"},
-     [](SampleOptions& o, const OptionValues& v) {
-       o.output = v[0];
-       return std::string();
-     }},
-    {{"--overwrite", "", "replace OUTPUT even when it is not a terrain file"},
-     [](SampleOptions& o, const OptionValues&) {
-       o.overwrite = true;
-       return std::string();
-     }},
-};
+const Option<SampleOptions> OPTIONS[] = {outputOption<SampleOptions>(""), overwriteOption<SampleOptions>()};
 
-constexpr int SAMPLE_SIZE = 256;
+CommandText command() {
+  return {"usage: haldrun-terrain sample [-o OUTPUT] [--overwrite]\n",
+          "\n"
+          "Writes the built-in sample landscape, a 256 x 256 terrain of hills and a\n"
+          "river valley with heights from 0 to 60, to OUTPUT (myterrain.txt).\n"
+          "\n" +
+              outputRuleHelp() + "\n",
+          ""};
+}
 
 }  // namespace
 
-int sampleCommand(int count, char** arguments) {
+int readSampleOptions(ArgumentList arguments, OutputRequest& output) {
   SampleOptions options;
   std::string none;
-  if (const int status = readArguments(ArgumentList{count, arguments}, COMMAND, optionTable(OPTIONS), options, none);
-      status >= 0) {
-    return status;
-  }
-  const std::string& path = options.output;
-  PendingOutput output;
-  if (std::string problem = beginOutput(path, options.overwrite, output); !problem.empty()) return reportBadInput(path, problem);
-  if (!sample_landscape::writeTerrain(output.file, SAMPLE_SIZE)) return reportBadInput(path, cannotBeWritten(errno));
-  if (std::string problem = commitOutput(output); !problem.empty()) return reportBadInput(path, problem);
-  return 0;
+  const int status = readArguments(arguments, command(), optionTable(OPTIONS), options, none);
+  output = options.output;
+  return status;
+}
+
+int sampleCommand(ArgumentList arguments) {
+  OutputRequest output;
+  if (const int status = readSampleOptions(arguments, output); status >= 0) return status;
+  return sayResult(writeSample(output), false);
 }

@@ -99,7 +99,7 @@ GDALRIOResampleAlg resamplingAlgorithm(const std::string& name) {
 }
 
 std::string readWorkingGrid(const OpenRaster& raster, const Window& window, const GridRequest& request,
-                            ProgressBar& progress, WorkingGrid& working) {
+                            const Progress& progress, WorkingGrid& working) {
   // As many cells as the region has pixels, up to a few times the grid's.
   const int size = request.size;
   const int most = std::max(size, std::min(WORKING_FACTOR * size, WORKING_LIMIT));

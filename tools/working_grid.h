@@ -12,7 +12,6 @@
 
 #include "gdal_dataset.h"
 #include "ground_region.h"
-#include "progress_bar.h"
 #include "raster_open.h"
 
 // The working grid: the region's heights, and which of them hold data.
@@ -34,7 +33,7 @@ GDALRIOResampleAlg resamplingAlgorithm(const std::string& name);
 // grid of `request.size`, as the part [0, 0.5] of the progress: "" or what
 // is wrong (no memory, a band that can't be read, or no data at all).
 std::string readWorkingGrid(const OpenRaster& raster, const Window& window, const GridRequest& request,
-                            ProgressBar& progress, WorkingGrid& working);
+                            const Progress& progress, WorkingGrid& working);
 
 // A memory dataset over the working grid's cells: band 1 the heights
 // (double), band 2 their validity; empty when there is no memory.

@@ -28,7 +28,7 @@ std::string drawnFor(const Reports& run) {
   ProgressBar bar;
   bar.wanted = true;
   bar.start = std::chrono::steady_clock::now() - (run.longAgo ? std::chrono::seconds(10) : std::chrono::seconds(0));
-  for (double done : run.reported) reportProgress(done, nullptr, &bar);
+  for (double done : run.reported) drawProgress(done, &bar);
   finishProgress(bar);
   std::fflush(stderr);
   dup2(saved, fileno(stderr));

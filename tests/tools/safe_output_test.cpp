@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "output_files.h"
 #include "safe_output.h"
 #include "tool_fixture.h"
+#include "tool_system.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ using tool_test::ScratchFolder;
 class FailedClose : public ::testing::Test {
  protected:
   void SetUp() override {
-    outputFiles.close = [](std::FILE* file) {
+    toolSystem.files.closeWritten = [](std::FILE* file) {
       std::fclose(file);
       return EDQUOT;
     };
   }
-  void TearDown() override { outputFiles = systemOutputFiles(); }
+  void TearDown() override { toolSystem = operatingSystem(); }
 };
 
 TEST_F(FailedClose, FailsTheOutputAndKeepsTheOldFile) {
@@ -35,7 +35,7 @@ TEST_F(FailedClose, FailsTheOutputAndKeepsTheOldFile) {
   std::fclose(old);
 
   PendingOutput output;
-  ASSERT_EQ(beginOutput(path, false, output), "");
+  ASSERT_EQ(beginOutput(OutputRequest{path, false}, output), "");
   ASSERT_GE(std::fputs("{1, 1, 0, 0, 0, {5}}\n", output.file), 0);
   EXPECT_EQ(commitOutput(output), "cannot be written: Disk quota exceeded");
   EXPECT_EQ(tool_test::textOf(path), "{old}");

@@ -1,10 +1,16 @@
-// UTF-8 to UTF-16 and back by the system's own conversion.
+// UTF-8 and Windows' wide text (UTF-16), one into the other, for the
+// Windows files of the system face: the tool keeps its text in UTF-8 and
+// speaks wide to the system.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
-#include "wide_text.h"
+#include <string>
 
-std::wstring wideOf(const std::string& text) {
+inline std::wstring wideOf(const std::string& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
@@ -13,7 +19,7 @@ std::wstring wideOf(const std::string& text) {
   return wide;
 }
 
-std::string utf8Of(const std::wstring& text) {
+inline std::string utf8Of(const std::wstring& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
