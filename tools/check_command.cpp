@@ -12,9 +12,10 @@ namespace {
 struct CheckOptions {};
 
 CommandText command() {
+  const std::string file(TERRAIN_FILE_NAME);
   return {"usage: haldrun-terrain check [FILE]\n",
           "\n"
-          "Reads FILE (myterrain.txt) as the viewer reads myterrain.txt, with the\n"
+          "Reads FILE (" + file + ") as the viewer reads " + file + ", with the\n"
           "viewer's own reader and start-up checks. Prints its column and row counts\n"
           "and its lowest and highest height, and for builds " + buildLetters(false) + " whether\n"
           "the build draws it or, where it refuses it, the text of its error box.\n"

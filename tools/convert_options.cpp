@@ -37,17 +37,34 @@ std::string readBounds(ConvertRequest& request, const OptionValues& values) {
   return "";
 }
 
+std::string number(int value) { return std::to_string(value); }
+
+// The resampling methods as the help lists them: "average, bilinear, cubic or nearest".
+std::string resamplingList() {
+  std::string list;
+  const std::size_t count = std::size(RESAMPLING_NAMES);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) list += k + 1 == count ? " or " : ", ";
+    list += RESAMPLING_NAMES[k].name;
+  }
+  return list;
+}
+
 // Every option of convert, in the order the help lists them.
 const Option<ConvertRequest> OPTIONS[] = {
     outputOption<ConvertRequest>("; never the\ninput"),
     overwriteOption<ConvertRequest>(),
-    {{"--size", "N", "grid points a side (256); N - 1 must be a multiple\nof 15, from 16 to 4096; another N is rounded to the\nnearest"},
+    {{"--size", "N",
+      "grid points a side (" + number(DEFAULT_GRID) + "); N - 1 must be a multiple\nof " + number(GRID_MULTIPLE) +
+          ", from " + number(SMALLEST_GRID) + " to " + number(LARGEST_GRID) + "; another N is rounded to the\nnearest"},
      [](ConvertRequest& o, const OptionValues& v) {
-       const auto number = parseWholeNumber(v[0]);
-       if (!number) return std::string("needs a whole number");
-       if (*number < SMALLEST_GRID) return std::string("the smallest grid is 16 x 16");
-       o.grid.size = nearestGridSize(*number);
-       o.requestedSize = *number;
+       const auto asked = parseWholeNumber(v[0]);
+       if (!asked) return std::string("needs a whole number");
+       if (*asked < SMALLEST_GRID) {
+         return "the smallest grid is " + number(SMALLEST_GRID) + " x " + number(SMALLEST_GRID);
+       }
+       o.grid.size = nearestGridSize(*asked);
+       o.requestedSize = *asked;
        return std::string();
      }},
     {{"--fit", "crop|pad|stretch", "a region that is not square on the ground: its\nlargest centred square (crop, the default), the whole\nof it with the rest at the lowest height (pad), or\nstretched (stretch)"},
@@ -76,7 +93,10 @@ const Option<ConvertRequest> OPTIONS[] = {
        o.lonLatGiven = true;
        return problem;
      }},
-    {{RELIEF_OPTION, "H", "heights from 0 (the lowest) to H (the highest); by\ndefault heights are at true scale, exaggerated (up to\n10 times) until the relief is a tenth of the grid's\nwidth, or from 0 to 64 when the raster has no cell\nsize"},
+    {{RELIEF_OPTION, "H",
+      "heights from 0 (the lowest) to H (the highest); by\ndefault heights are at true scale, exaggerated (up to\n" +
+          numberText(MOST_EXAGGERATION) + " times) until the relief is " + RELIEF_SHARE_WORDS +
+          " of the grid's\nwidth, or from 0 to " + numberText(DEFAULT_RELIEF) + " when the raster has no cell\nsize"},
      [](ConvertRequest& o, const OptionValues& v) {
        o.reliefGiven = true;
        o.grid.inMetres = false;
@@ -101,13 +121,17 @@ const Option<ConvertRequest> OPTIONS[] = {
        o.grid.bandGiven = true;
        return std::string();
      }},
-    {{"--resampling", "METHOD", "average, bilinear, cubic or nearest (average where\nthe grid shrinks, bilinear where it grows)"},
+    {{"--resampling", "METHOD",
+      resamplingList() + " (" + std::string(resamplingName(WHERE_THE_GRID_SHRINKS)) + " where\nthe grid shrinks, " +
+          std::string(resamplingName(WHERE_THE_GRID_GROWS)) + " where it grows)"},
      [](ConvertRequest& o, const OptionValues& v) {
-       if (v[0] != "average" && v[0] != "bilinear" && v[0] != "cubic" && v[0] != "nearest") {
-         return "unknown resampling " + std::string(v[0]);
+       for (const ResamplingName& entry : RESAMPLING_NAMES) {
+         if (v[0] == entry.name) {
+           o.grid.resampling = entry.method;
+           return std::string();
+         }
        }
-       o.grid.resampling = v[0];
-       return std::string();
+       return "unknown resampling " + std::string(v[0]);
      }},
     {{"--quiet", "", "no notes and no progress bar"},
      [](ConvertRequest& o, const OptionValues&) {

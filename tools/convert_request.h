@@ -8,6 +8,7 @@
 
 #include "grid_request.h"
 #include "safe_output.h"
+#include "terrain_heights.h"
 
 // The names of the options that the work's messages name too.
 constexpr std::string_view RELIEF_OPTION = "--relief";
@@ -19,7 +20,7 @@ struct ConvertRequest {
   OutputRequest output;
   GridRequest grid;
   long long requestedSize = 0;  // the size as given, 0 when not: a rounding of it is noted
-  double relief = 64;  // by default, only for a raster without a cell size
+  double relief = DEFAULT_RELIEF;  // by default, only for a raster without a cell size
   bool reliefGiven = false;
   bool trueScaleGiven = false;
   double exaggeration = 1;

@@ -75,7 +75,9 @@ std::string resample(const WorkingGrid& working, GDALDatasetH memory, const Grid
                      const Progress& progress, TerrainGrid& grid) {
   const int size = request.size;
   const bool grows = working.width < size || working.height < size;
-  const std::string method = !request.resampling.empty() ? request.resampling : grows ? "bilinear" : "average";
+  const Resampling method = request.resampling != Resampling::CHOSEN ? request.resampling
+                            : grows                                   ? WHERE_THE_GRID_GROWS
+                                                                      : WHERE_THE_GRID_SHRINKS;
   grid.heights.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
   GDALRasterIOExtraArg extra;
   INIT_RASTERIO_EXTRA_ARG(extra);

@@ -28,7 +28,7 @@ std::string help() {
          "  check    says whether each build of the viewer (A, B, C, S) draws a terrain file\n"
          "  sample   writes the built-in sample landscape\n"
          "\n"
-         "A terrain file is myterrain.txt unless named. `haldrun-terrain COMMAND --help`\n"
+         "A terrain file is " + std::string(TERRAIN_FILE_NAME) + " unless named. `haldrun-terrain COMMAND --help`\n"
          "describes a command. Exit status: 0 on success, 1 for a bad input (one line\n"
          "on standard error names the file and what is wrong), 2 for a usage error.\n";
 }

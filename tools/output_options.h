@@ -13,7 +13,7 @@
 // -o OUTPUT; `more` ends its help.
 template <typename Record>
 Option<Record> outputOption(std::string_view more) {
-  return {{"-o", "OUTPUT", "the terrain file to write (myterrain.txt)" + std::string(more)},
+  return {{"-o", "OUTPUT", "the terrain file to write (" + std::string(TERRAIN_FILE_NAME) + ")" + std::string(more)},
           [](Record& record, const OptionValues& values) {
             record.output.path = values[0];
             return std::string();

@@ -21,7 +21,9 @@ void rowsWritten(double done, void* stage) { GDALScaledProgress(done, nullptr, s
 // The note on a size that is not one that every build draws whole.
 std::string roundedSizeNote(long long requested, int size) {
   return "note: --size " + std::to_string(requested) + " is rounded to " + std::to_string(size) +
-         " (every build draws a whole grid of N points only when N - 1 is a multiple of 15, from 16 to 4096)";
+         " (every build draws a whole grid of N points only when N - 1 is a multiple of " +
+         std::to_string(GRID_MULTIPLE) + ", from " + std::to_string(SMALLEST_GRID) + " to " +
+         std::to_string(LARGEST_GRID) + ")";
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ struct SampleOptions {
 const Option<SampleOptions> OPTIONS[] = {outputOption<SampleOptions>(""), overwriteOption<SampleOptions>()};
 
 CommandText command() {
+  const std::string size = std::to_string(SAMPLE_SIZE);
   return {"usage: haldrun-terrain sample [-o OUTPUT] [--overwrite]\n",
           "\n"
-          "Writes the built-in sample landscape, a 256 x 256 terrain of hills and a\n"
-          "river valley with heights from 0 to 60, to OUTPUT (myterrain.txt).\n"
-          "\n" +
-              outputRuleHelp() + "\n",
+          "Writes the built-in sample landscape, a " + size + " x " + size + " terrain of hills and a\n"
+          "river valley with heights from 0 to 60, to OUTPUT (" + std::string(TERRAIN_FILE_NAME) + ").\n"
+          "\n" + outputRuleHelp() + "\n",
           ""};
 }
 

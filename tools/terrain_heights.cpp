@@ -35,7 +35,7 @@ double proportionalExaggeration(const std::vector<double>& heights, double cellM
   const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
   // The relief at true scale and the one wanted, in grid cells.
   const double relief = (*highest - *lowest) / cellMetres;
-  const double wanted = size / 10.0;
+  const double wanted = size / WIDTH_PER_RELIEF;
   if (!(relief < wanted)) return 1;
   if (relief * MOST_EXAGGERATION <= wanted) return MOST_EXAGGERATION;
   return wanted / relief;
@@ -45,10 +45,10 @@ std::string exaggerationNote(double exaggeration) {
   constexpr const char* CHOOSE = "; --exaggeration K or --relief H to choose";
   char factor[32];
   std::snprintf(factor, sizeof factor, "%.1f", exaggeration);
+  const std::string share = std::string(RELIEF_SHARE_WORDS) + " of the width";
   if (exaggeration == MOST_EXAGGERATION) {
     return std::string("has its heights at true scale x ") + factor +
-           ", the most that convert exaggerates by itself, and its relief is still less than a tenth of the width" +
-           CHOOSE;
+           ", the most that convert exaggerates by itself, and its relief is still less than " + share + CHOOSE;
   }
-  return std::string("has its heights at true scale x ") + factor + ", so the relief is a tenth of the width" + CHOOSE;
+  return std::string("has its heights at true scale x ") + factor + ", so the relief is " + share + CHOOSE;
 }

@@ -91,10 +91,18 @@ std::string readInto(const OpenRaster& raster, const Window& window, int c0, int
 
 }  // namespace
 
-GDALRIOResampleAlg resamplingAlgorithm(const std::string& name) {
-  if (name == "bilinear") return GRIORA_Bilinear;
-  if (name == "cubic") return GRIORA_Cubic;
-  if (name == "nearest") return GRIORA_NearestNeighbour;
+GDALRIOResampleAlg resamplingAlgorithm(Resampling method) {
+  switch (method) {
+    case Resampling::BILINEAR:
+      return GRIORA_Bilinear;
+    case Resampling::CUBIC:
+      return GRIORA_Cubic;
+    case Resampling::NEAREST:
+      return GRIORA_NearestNeighbour;
+    case Resampling::AVERAGE:
+    case Resampling::CHOSEN:
+      break;
+  }
   return GRIORA_Average;
 }
 

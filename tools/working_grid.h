@@ -26,8 +26,8 @@ struct WorkingGrid {
   std::size_t missing = 0;  // covered cells that hold no data
 };
 
-// GDAL's resampling for the name of one (average, bilinear, cubic, nearest).
-GDALRIOResampleAlg resamplingAlgorithm(const std::string& name);
+// GDAL's resampling for a method (CHOSEN: the mean of the cells).
+GDALRIOResampleAlg resamplingAlgorithm(Resampling method);
 
 // Reads the raster's `window` into `working` at a working resolution for a
 // grid of `request.size`, as the part [0, 0.5] of the progress: "" or what
