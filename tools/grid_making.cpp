@@ -104,13 +104,12 @@ std::string makeGrid(const OpenRaster& raster, const GridRequest& request, const
     return problem;
   }
   if (raster.warped && working.missing > 0) notes.push_back(warpedNoDataNote(working));
-  const Dataset memory = memoryDataset(working);
-  if (!memory) return "not enough memory for its working cells";
+  Dataset memory;
+  if (std::string problem = memoryDataset(working, memory); !problem.empty()) return problem;
   if (std::string problem = fillNoData(working, memory.get(), progress); !problem.empty()) return problem;
   realHeights(raster, working);
   if (std::string problem = resample(working, memory.get(), request, progress, grid); !problem.empty()) {
     return problem;
   }
-  grid.cellMetres = groundCellMetres(raster, window, request.size);
-  return "";
+  return groundCellMetres(raster, window, request.size, grid.cellMetres);
 }

@@ -2,6 +2,7 @@
 // pixels, the window fitted to a square, and the notes that say how.
 #include "ground_region.h"
 
+#include <cpl_error.h>
 #include <ogr_srs_api.h>
 
 #include <algorithm>
@@ -30,26 +31,33 @@ std::string factorText(double factor) {
 
 // Metres per unit of a geographic coordinate system's angles, along a
 // parallel and along a meridian at `latitude` (in those units), on its
-// ellipsoid.
-void metresPerAngle(OGRSpatialReferenceH srs, double latitude, double& alongParallel, double& alongMeridian) {
+// ellipsoid: "" or what is wrong.
+std::string metresPerAngle(OGRSpatialReferenceH srs, double latitude, double& alongParallel, double& alongMeridian) {
   const double radians = OSRGetAngularUnits(srs, nullptr);
-  OGRErr error = OGRERR_NONE;
-  const double a = OSRGetSemiMajor(srs, &error);
-  const double inverseFlattening = OSRGetInvFlattening(srs, &error);
+  OGRErr axisError = OGRERR_NONE;
+  OGRErr flatteningError = OGRERR_NONE;
+  CPLErrorReset();
+  const double a = OSRGetSemiMajor(srs, &axisError);
+  const double inverseFlattening = OSRGetInvFlattening(srs, &flatteningError);
+  if (axisError != OGRERR_NONE || flatteningError != OGRERR_NONE) {
+    return "its coordinate system's ellipsoid cannot be read, so its cells cannot be measured" + gdalDetail();
+  }
   const double f = inverseFlattening > 0 ? 1 / inverseFlattening : 0;
   const double e2 = f * (2 - f);
   const double phi = latitude * radians;
   const double w = 1 - e2 * std::sin(phi) * std::sin(phi);
   alongParallel = radians * a / std::sqrt(w) * std::fabs(std::cos(phi));
   alongMeridian = radians * a * (1 - e2) / (w * std::sqrt(w));
+  return "";
 }
 
 // Metres on the ground of a pixel across and down, at the window's centre;
-// a pixel of an image without georeferencing counts as square.
-void pixelMetres(const OpenRaster& raster, const Window& window, double& across, double& down) {
+// a pixel of an image without georeferencing counts as square: "" or what
+// is wrong.
+std::string pixelMetres(const OpenRaster& raster, const Window& window, double& across, double& down) {
   across = 1;
   down = 1;
-  if (!raster.georeferenced) return;
+  if (!raster.georeferenced) return "";
   across = std::fabs(raster.transform[1]);
   down = std::fabs(raster.transform[5]);
   const OGRSpatialReferenceH srs = GDALGetSpatialRef(raster.dataset);
@@ -57,7 +65,9 @@ void pixelMetres(const OpenRaster& raster, const Window& window, double& across,
     const double latitude = raster.transform[3] + raster.transform[5] * (window.y0 + window.y1) / 2;
     double alongParallel = 0;
     double alongMeridian = 0;
-    metresPerAngle(srs, latitude, alongParallel, alongMeridian);
+    if (std::string problem = metresPerAngle(srs, latitude, alongParallel, alongMeridian); !problem.empty()) {
+      return problem;
+    }
     across *= alongParallel;
     down *= alongMeridian;
   } else if (srs != nullptr) {
@@ -65,6 +75,7 @@ void pixelMetres(const OpenRaster& raster, const Window& window, double& across,
     across *= metres;
     down *= metres;
   }
+  return "";
 }
 
 // Longitudes of a geographic raster moved by a whole turn where that puts
@@ -145,15 +156,15 @@ std::string boundsWindow(const OpenRaster& raster, const GridRequest& request, W
 }
 
 // The region fitted to a square on the ground; `notes` gains what was
-// left out, added or stretched.
-void fitToSquare(const OpenRaster& raster, Fit fit, Window& window, std::vector<std::string>& notes) {
+// left out, added or stretched: "" or what is wrong.
+std::string fitToSquare(const OpenRaster& raster, Fit fit, Window& window, std::vector<std::string>& notes) {
   double across = 0;
   double down = 0;
-  pixelMetres(raster, window, across, down);
+  if (std::string problem = pixelMetres(raster, window, across, down); !problem.empty()) return problem;
   const double wide = window.width() * across;
   const double high = window.height() * down;
   const double ratio = wide / high;
-  if (std::fabs(ratio - 1) <= SQUARE_WITHIN) return;
+  if (std::fabs(ratio - 1) <= SQUARE_WITHIN) return "";
   const bool wider = ratio > 1;
   const double factor = wider ? ratio : 1 / ratio;
   // The sides across the longer way, which a crop cuts, and along it, which a pad adds to.
@@ -195,6 +206,7 @@ void fitToSquare(const OpenRaster& raster, Fit fit, Window& window, std::vector<
                            : (raster.georeferenced ? "from west to east" : "from left to right")) +
                     " (" + shape + ")");
   }
+  return "";
 }
 
 }  // namespace
@@ -213,16 +225,18 @@ std::string groundRegion(const OpenRaster& raster, const GridRequest& request, W
     if (std::string problem = boundsWindow(raster, request, window); !problem.empty()) return problem;
     window = wholePixels(window);
   }
-  fitToSquare(raster, request.fit, window, notes);
+  if (std::string problem = fitToSquare(raster, request.fit, window, notes); !problem.empty()) return problem;
   // Whole pixels: GDAL's reads round a window's fractions their own way.
   window = wholePixels(window);
   return "";
 }
 
-double groundCellMetres(const OpenRaster& raster, const Window& window, int size) {
-  if (!raster.georeferenced) return 0;
+std::string groundCellMetres(const OpenRaster& raster, const Window& window, int size, double& metres) {
+  metres = 0;
+  if (!raster.georeferenced) return "";
   double across = 0;
   double down = 0;
-  pixelMetres(raster, window, across, down);
-  return (window.width() * across + window.height() * down) / 2 / size;
+  if (std::string problem = pixelMetres(raster, window, across, down); !problem.empty()) return problem;
+  metres = (window.width() * across + window.height() * down) / 2 / size;
+  return "";
 }

@@ -28,5 +28,6 @@ std::string groundRegion(const OpenRaster& raster, const GridRequest& request, W
                          std::vector<std::string>& notes);
 
 // The mean of the width and height on the ground, in metres, of a cell of a
-// `size` × `size` grid over `window`; 0 when the raster is not georeferenced.
-double groundCellMetres(const OpenRaster& raster, const Window& window, int size);
+// `size` × `size` grid over `window` into `metres`; 0 when the raster is not
+// georeferenced. "" or what is wrong.
+std::string groundCellMetres(const OpenRaster& raster, const Window& window, int size, double& metres);

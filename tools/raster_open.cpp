@@ -143,7 +143,10 @@ std::string openRaster(const std::string& path, const GridRequest& request, Open
     raster.warped.reset(GDALWarp("", nullptr, 1, sources, options.options, nullptr));
     if (!raster.warped) return "cannot be turned north up" + gdalDetail();
     raster.dataset = raster.warped.get();
-    GDALGetGeoTransform(raster.dataset, transform);
+    CPLErrorReset();
+    if (GDALGetGeoTransform(raster.dataset, transform) != CE_None) {
+      return "cannot be turned north up: the turned raster has no georeferencing" + gdalDetail();
+    }
     notes.push_back(rotated ? "is rotated; it is turned north up first"
                             : "is not stored north up and west left; it is turned so first");
   }

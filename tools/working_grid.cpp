@@ -152,9 +152,14 @@ std::string readWorkingGrid(const OpenRaster& raster, const Window& window, cons
   return "";
 }
 
-Dataset memoryDataset(WorkingGrid& working) {
-  Dataset dataset(GDALCreate(GDALGetDriverByName("MEM"), "", working.width, working.height, 0, GDT_Float64, nullptr));
-  if (!dataset) return dataset;
+std::string memoryDataset(WorkingGrid& working, Dataset& dataset) {
+  const std::string refused = "its " + std::to_string(working.width) + " x " + std::to_string(working.height) +
+                              " working cells cannot be given to GDAL";
+  const GDALDriverH driver = GDALGetDriverByName("MEM");
+  if (driver == nullptr) return refused + ": this GDAL has no MEM driver";
+  CPLErrorReset();
+  dataset.reset(GDALCreate(driver, "", working.width, working.height, 0, GDT_Float64, nullptr));
+  if (!dataset) return refused + gdalDetail();
   for (const auto& [type, cells] : {std::pair{GDT_Float64, static_cast<void*>(working.heights.data())},
                                     std::pair{GDT_Byte, static_cast<void*>(working.valid.data())}}) {
     char pointer[64] = {};
@@ -163,7 +168,11 @@ Dataset memoryDataset(WorkingGrid& working) {
         std::string("DATAPOINTER=") + pointer, "PIXELOFFSET=" + std::to_string(GDALGetDataTypeSizeBytes(type)),
         "LINEOFFSET=" + std::to_string(static_cast<long long>(working.width) * GDALGetDataTypeSizeBytes(type))};
     const char* list[] = {options[0].c_str(), options[1].c_str(), options[2].c_str(), nullptr};
-    if (GDALAddBand(dataset.get(), type, const_cast<char**>(list)) != CE_None) return nullptr;
+    CPLErrorReset();
+    if (GDALAddBand(dataset.get(), type, const_cast<char**>(list)) != CE_None) {
+      dataset.reset();
+      return refused + gdalDetail();
+    }
   }
-  return dataset;
+  return "";
 }

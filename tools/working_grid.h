@@ -35,6 +35,7 @@ GDALRIOResampleAlg resamplingAlgorithm(Resampling method);
 std::string readWorkingGrid(const OpenRaster& raster, const Window& window, const GridRequest& request,
                             const Progress& progress, WorkingGrid& working);
 
-// A memory dataset over the working grid's cells: band 1 the heights
-// (double), band 2 their validity; empty when there is no memory.
-Dataset memoryDataset(WorkingGrid& working);
+// A memory dataset over the working grid's cells into `dataset`: band 1 the
+// heights (double), band 2 their validity. "" or what is wrong, in GDAL's
+// words.
+std::string memoryDataset(WorkingGrid& working, Dataset& dataset);
