@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "tool_system.h"
@@ -12,6 +13,17 @@ namespace {
 
 constexpr std::string_view PROGRAM = "haldrun-terrain: ";
 
+// The first error of each standard stream's writes, for the end of the run.
+struct StreamFailures {
+  int output = 0;
+  int error = 0;
+};
+StreamFailures failures;
+
+void write(std::FILE* stream, int& failure, std::string_view text) {
+  if (const int error = toolSystem.console.write(stream, text); error != 0 && failure == 0) failure = error;
+}
+
 std::string line(std::string_view text) {
   std::string line(PROGRAM);
   line.append(text);
@@ -19,11 +31,20 @@ std::string line(std::string_view text) {
   return line;
 }
 
+// Flushes the stream: its first failure, 0 when none.
+int flushed(std::FILE* stream, int failure) {
+  errno = 0;
+  const bool flushedNow = std::fflush(stream) == 0;
+  if (failure == 0 && !flushedNow) failure = errno != 0 ? errno : EIO;
+  if (failure == 0 && std::ferror(stream) != 0) failure = EIO;
+  return failure;
+}
+
 }  // namespace
 
-void writeOutput(std::string_view text) { toolSystem.console.write(stdout, text); }
+void writeOutput(std::string_view text) { write(stdout, failures.output, text); }
 
-void writeError(std::string_view text) { toolSystem.console.write(stderr, text); }
+void writeError(std::string_view text) { write(stderr, failures.error, text); }
 
 std::string errorTextOf(const ToolResult& result, bool quiet) {
   std::string text;
@@ -50,6 +71,17 @@ int reportUsageError(std::string_view problem, std::string_view usage) {
 int printHelp(std::string_view usage, std::string_view help) {
   writeOutput(std::string(usage) + std::string(help));
   return 0;
+}
+
+int endOfOutput(int status) {
+  failures.output = flushed(stdout, failures.output);
+  if (failures.output != 0) {
+    writeError(line("standard output: " + std::string(std::strerror(failures.output))));
+    if (status == 0) status = EXIT_BAD_INPUT;
+  }
+  failures.error = flushed(stderr, failures.error);
+  if (failures.error != 0 && status == 0) status = EXIT_BAD_INPUT;
+  return status;
 }
 
 std::optional<long long> parseWholeNumber(std::string_view text) {

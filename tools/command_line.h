@@ -1,7 +1,8 @@
 // The front end's messages, the one place where haldrun-terrain prints: a
 // command's result (its report on standard output, its notes and problem
-// on standard error), usage errors and help. Also the reading of option
-// values.
+// on standard error), usage errors and help, and at the end of every run
+// the check that standard output and error took all that was written.
+// Also the reading of option values.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,8 @@
 
 constexpr int EXIT_USAGE = 2;
 
-// Writes to standard output or error through the system's console.
+// Writes to standard output or error through the system's console; a
+// failure is kept for the end of the run.
 void writeOutput(std::string_view text);
 void writeError(std::string_view text);
 
@@ -29,6 +31,11 @@ int reportUsageError(std::string_view problem, std::string_view usage);
 
 // The usage and the help on standard output; returns 0.
 int printHelp(std::string_view usage, std::string_view help);
+
+// The end of every run: standard output and error flushed and looked at. A
+// write that failed is said, "haldrun-terrain: standard output: REASON",
+// and a run that had succeeded then ends with EXIT_BAD_INPUT; the exit status.
+int endOfOutput(int status);
 
 // A whole number that is all of the text; nothing otherwise (nor beyond
 // the range of a long long).

@@ -9,7 +9,8 @@
 #include "command_line.h"
 #include "convert_request.h"
 
-// The whole program: `argv[1]` names the command; the exit status.
+// The whole program: `argv[1]` names the command; the exit status, once
+// standard output and error are checked (endOfOutput).
 int runHaldrunTerrain(int argc, char** argv);
 
 // Whether a lone argument is a command or an option rather than a file.

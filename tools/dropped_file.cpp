@@ -41,9 +41,8 @@ int convertDroppedFile(const std::string& input) {
 }
 
 int runWindowsProgram(int argc, char** argv) {
-  const int status =
-      argc == 2 && !isCommandWord(argv[1]) ? convertDroppedFile(argv[1]) : runHaldrunTerrain(argc, argv);
-  std::fflush(nullptr);
+  const int status = argc == 2 && !isCommandWord(argv[1]) ? endOfOutput(convertDroppedFile(argv[1]))
+                                                          : runHaldrunTerrain(argc, argv);
   if (status != 0 && toolSystem.console.isOwn()) waitForEnter();
   return status;
 }

@@ -33,9 +33,7 @@ std::string help() {
          "on standard error names the file and what is wrong), 2 for a usage error.\n";
 }
 
-}  // namespace
-
-int runHaldrunTerrain(int argc, char** argv) {
+int runCommand(int argc, char** argv) {
   if (argc < 2) return reportUsageError("no command given", USAGE);
   const std::string_view command = argv[1];
   const ArgumentList arguments{argc - 2, argv + 2};
@@ -50,6 +48,10 @@ int runHaldrunTerrain(int argc, char** argv) {
   if (command == "sample") return sampleCommand(arguments);
   return reportUsageError("unknown command " + std::string(command), USAGE);
 }
+
+}  // namespace
+
+int runHaldrunTerrain(int argc, char** argv) { return endOfOutput(runCommand(argc, argv)); }
 
 bool isCommandWord(std::string_view word) {
   return word == "convert" || word == "check" || word == "sample" || word == "help" || word.rfind('-', 0) == 0;

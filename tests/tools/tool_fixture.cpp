@@ -52,13 +52,14 @@ pid_t spawnTool(const std::filesystem::path& program, const std::vector<std::str
   return child;
 }
 
-}  // namespace
-
-ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& folder, bool errorOnTerminal) {
+// The program run as runProgram runs it, its standard output and error into
+// the files named ("": the run's own).
+ToolRun runProgramInto(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& folder, bool errorOnTerminal, const std::string& outputFile,
+                       const std::string& errorFile) {
   ToolRun run;
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  std::FILE* out = outputFile.empty() ? std::tmpfile() : std::fopen(outputFile.c_str(), "w");
+  std::FILE* err = errorFile.empty() ? std::tmpfile() : std::fopen(errorFile.c_str(), "w");
   std::FILE* nothing = std::fopen("/dev/null", "r");
   int terminal = -1;
   int terminalSide = -1;
@@ -75,11 +76,18 @@ ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::
   }
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.out = readAll(out);
-  if (!errorOnTerminal) run.err = readAll(err);
+  if (outputFile.empty()) run.out = readAll(out);
+  if (!errorOnTerminal && errorFile.empty()) run.err = readAll(err);
   std::fclose(out);
   std::fclose(err);
   return run;
+}
+
+}  // namespace
+
+ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, bool errorOnTerminal) {
+  return runProgramInto(program, arguments, folder, errorOnTerminal, "", "");
 }
 
 const char* windowsTool() {
@@ -100,16 +108,30 @@ std::vector<std::string> toolWords(const std::vector<std::string>& arguments, st
   return words;
 }
 
-ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                bool errorOnTerminal) {
+namespace {
+
+ToolRun runToolAs(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                  bool errorOnTerminal, const std::string& outputFile, const std::string& errorFile) {
   std::filesystem::path program;
   const std::vector<std::string> words = toolWords(arguments, program);
-  ToolRun run = runProgram(program, words, folder, errorOnTerminal);
+  ToolRun run = runProgramInto(program, words, folder, errorOnTerminal, outputFile, errorFile);
   // The Windows program's text output ends its lines as Windows does.
   if (windowsTool() != nullptr) {
     for (std::string* text : {&run.out, &run.err}) *text = std::regex_replace(*text, std::regex("\r\n"), "\n");
   }
   return run;
+}
+
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                bool errorOnTerminal) {
+  return runToolAs(arguments, folder, errorOnTerminal, "", "");
+}
+
+ToolRun runToolInto(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                    const std::string& output, const std::string& error) {
+  return runToolAs(arguments, folder, false, output, error);
 }
 
 ToolRun runHostTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {

@@ -34,6 +34,11 @@ struct ToolRun {
 ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                 bool errorOnTerminal = false);
 
+// Runs haldrun-terrain as runTool does with its standard output and error
+// going to the files at `output` and `error` ("" for the run's own).
+ToolRun runToolInto(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                    const std::string& output, const std::string& error);
+
 // The tool that runTool runs is the host's haldrun-terrain, or, when the
 // environment's HALDRUN_TERRAIN_EXE names one, that haldrun-terrain.exe
 // under Wine: the same tests for both systems. The Windows program's path
