@@ -64,16 +64,30 @@ std::string summary(const ReadResult& read) {
   return text;
 }
 
+bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the read took the whole file as one value of the notation: none
+// (the file is empty as the reader sees it: blanks at most, or a Ctrl+Z
+// first), or a value with blanks at most after it. `rest` is the file just
+// past the read's look-ahead.
+bool readWhole(const ReadResult& read, std::FILE* rest) {
+  if (read.status == READ_EOF) return true;
+  if (read.status != READ_OK) return false;
+  if (read.lookAhead < 0) return true;
+  int error = 0;
+  return isBlank(read.lookAhead) && fileStart(rest, error) == FileStart::NOTHING;
+}
+
 // Whether the file's first character after a UTF-8 byte-order mark and
-// blanks is "{": a file in the notation, never a raster, whatever is wrong
-// with it.
+// blanks is "{", or there is none: a file in the notation, never a raster,
+// whatever is wrong with it.
 bool beginsInTheNotation(const std::string& path) {
   std::FILE* file = toolSystem.files.open(path, "rb");
   if (file == nullptr) return false;
   int error = 0;
   const FileStart start = fileStart(file, error);
   std::fclose(file);
-  return start == FileStart::LIST;
+  return start == FileStart::NOTHING || start == FileStart::LIST;
 }
 
 }  // namespace
@@ -100,6 +114,7 @@ ToolResult checkTerrainFile(const std::string& path) {
   std::FILE* file = toolSystem.files.open(path, "rb");
   if (file == nullptr) return badInput(path, "cannot be opened: " + std::string(std::strerror(errno)));
   ReadResult read = readValue(file);
+  const bool whole = read.problem == ReadProblem::NONE && readWhole(read, file);
   std::fclose(file);
   if (read.problem == ReadProblem::NO_MEMORY) return badInput(path, NO_MEMORY_MESSAGE);
   if (read.problem == ReadProblem::STREAM_ERROR) {
@@ -125,7 +140,8 @@ ToolResult checkTerrainFile(const std::string& path) {
   const double columns = shaped ? read.value.element(1).number() : 0;
   const double rows = shaped ? read.value.element(2).number() : 0;
   read.value = TextValue();
-  const bool raster = !shaped && !beginsInTheNotation(path) && toolSystem.gdal.isRaster(path);
+  // GDAL is asked only about a file that is in no way the notation.
+  const bool raster = !shaped && !whole && !beginsInTheNotation(path) && toolSystem.gdal.isRaster(path);
   ToolResult result;
   result.status = allDraw ? 0 : EXIT_BAD_INPUT;
   result.report = path + ": " +

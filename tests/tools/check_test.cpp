@@ -168,22 +168,32 @@ bool checkLoadsGdal(const ScratchFolder& folder, const std::string& name) {
   return loaded.find("haldrun-terrain-gdal") != std::string::npos;
 }
 
-// A file that begins with "{" (after a byte-order mark and blanks) is in the
-// notation, however broken: check looks for no raster in it, and never
-// loads GDAL for it. Anything else may be a raster.
+// A file in the notation, however broken, is never a raster: one that
+// begins with "{" (after a byte-order mark and blanks), one that is empty as
+// the reader sees it, and one that the reader takes whole as one value.
+// check looks for no raster in them, and never loads GDAL for them. Anything
+// else may be a raster (an XYZ grid begins with numbers).
 TEST(Check, AFileInTheNotationLoadsNoGdal) {
   struct Probe {
-    const char* text;
+    std::string text;
     bool loads;
   };
   const Probe probes[] = {
       {"{2, 2, 0, 0, 0, {1, 2, 3, 4, 5}", false},
       {"\xEF\xBB\xBF \r\n\t{1,", false},
+      {"", false},
+      {"\xEF\xBB\xBF", false},
+      {" \r\n", false},
+      {"\x1Ax{", false},  // text mode ends the file at the Ctrl+Z
+      {"12", false},
+      {" 12\r\n\t", false},
+      {"\"ab\"", false},
       {"x{", true},
-      {" 12", true},
+      {"12x", true},
+      {"10 46 1234\n", true},
   };
   for (const Probe& probe : probes) {
-    SCOPED_TRACE(probe.text);
+    SCOPED_TRACE("\"" + probe.text + "\"");
     ScratchFolder folder;
     writeText(folder / "t.txt", probe.text);
     EXPECT_EQ(checkLoadsGdal(folder, "t.txt"), probe.loads);
