@@ -19,6 +19,7 @@ namespace {
 using tool_test::rasterOf;
 using tool_test::runTool;
 using tool_test::runToolCopy;
+using tool_test::runWork;
 using tool_test::ScratchFolder;
 
 // The scratch folder of every case holds these inputs.
@@ -57,7 +58,7 @@ TEST_P(BadInputs, AreNamedOnOneLineWithExitStatusOneAndLeaveNoOutput) {
   std::vector<std::string> arguments{"convert"};
   arguments.insert(arguments.end(), bad.arguments.begin(), bad.arguments.end());
 
-  const tool_test::ToolRun run = runTool(arguments, folder.path());
+  const tool_test::ToolRun run = runWork(arguments, folder.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "haldrun-terrain: " + std::string(bad.message) + "\n");
   EXPECT_EQ(run.out, "");
@@ -124,7 +125,7 @@ TEST_P(OutputOverTheInput, IsRefusedNamingBothAndTouchesNothing) {
   std::map<std::string, std::string> before;
   for (const std::string& name : folder.names()) before[name] = tool_test::textOf(folder / name);
 
-  const tool_test::ToolRun run = runTool({"convert", over.input, "-o", over.output}, folder.path());
+  const tool_test::ToolRun run = runWork({"convert", over.input, "-o", over.output}, folder.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "haldrun-terrain: " + std::string(over.message) + "; convert never writes over its input\n");
   std::map<std::string, std::string> after;

@@ -19,7 +19,7 @@ namespace {
 using tool_test::Raster;
 using tool_test::rasterOf;
 using tool_test::readBack;
-using tool_test::runTool;
+using tool_test::runWork;
 using tool_test::ScratchFolder;
 using tool_test::Terrain;
 
@@ -37,7 +37,7 @@ Converted convert(const ScratchFolder& folder, const std::string& input, const s
   std::vector<std::string> arguments{"convert", input, "-o", "out.txt"};
   arguments.insert(arguments.end(), options.begin(), options.end());
   Converted converted;
-  converted.run = runTool(arguments, folder.path());
+  converted.run = runWork(arguments, folder.path());
   EXPECT_EQ(converted.run.status, 0) << converted.run.err;
   if (converted.run.status == 0) converted.terrain = readBack(folder / "out.txt");
   return converted;

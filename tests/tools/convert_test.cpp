@@ -20,6 +20,7 @@ using tool_test::Raster;
 using tool_test::rasterOf;
 using tool_test::readBack;
 using tool_test::runTool;
+using tool_test::runWork;
 using tool_test::ScratchFolder;
 using tool_test::Terrain;
 
@@ -34,7 +35,7 @@ double ramp(double row, double column) { return 3 * column - 2 * row + 2500; }
 Terrain convert(const ScratchFolder& folder, const std::string& input, std::vector<std::string> options) {
   std::vector<std::string> arguments{"convert", input, "-o", "out.txt", "--quiet"};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  const tool_test::ToolRun run = runTool(arguments, folder.path());
+  const tool_test::ToolRun run = runWork(arguments, folder.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   return readBack(folder / "out.txt");
@@ -220,13 +221,13 @@ TEST(Convert, KeepsHeightsBelowSeaLevelAtTrueScaleAndLiftsTheLowestToZeroInAReli
 TEST(Convert, RoundsAnotherSizeToTheNearestGridEveryBuildDrawsAndSaysSo) {
   ScratchFolder folder;
   tool_test::writeRaster(rasterOf(40, 40, [](int r, int c) { return ramp(r, c); }), "GTiff", folder / "ramp.tif");
-  const tool_test::ToolRun run = runTool({"convert", "ramp.tif", "--size", "40"}, folder.path());
+  const tool_test::ToolRun run = runWork({"convert", "ramp.tif", "--size", "40"}, folder.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "haldrun-terrain: note: --size 40 is rounded to 46 (every build draws a whole grid of "
             "N points only when N - 1 is a multiple of 15, from 16 to 4096)\n");
   EXPECT_EQ(readBack(folder / "myterrain.txt").columns, 46);  // the default output
-  const tool_test::ToolRun quiet = runTool({"convert", "ramp.tif", "--size", "40", "--quiet"}, folder.path());
+  const tool_test::ToolRun quiet = runWork({"convert", "ramp.tif", "--size", "40", "--quiet"}, folder.path());
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");
 }
@@ -290,9 +291,9 @@ TEST(Convert, ReplacesAnExistingOutputOnlyWhenItSucceeds) {
     std::fputs("{old}", old);
     std::fclose(old);
   }
-  EXPECT_EQ(runTool({"convert", "ramp.tif", "-o", "out.txt", "--band", "2"}, folder.path()).status, 1);
+  EXPECT_EQ(runWork({"convert", "ramp.tif", "-o", "out.txt", "--band", "2"}, folder.path()).status, 1);
   EXPECT_EQ(tool_test::textOf(folder / "out.txt"), "{old}");
-  EXPECT_EQ(runTool({"convert", "ramp.tif", "-o", "out.txt", "--size", "16"}, folder.path()).status, 0);
+  EXPECT_EQ(runWork({"convert", "ramp.tif", "-o", "out.txt", "--size", "16"}, folder.path()).status, 0);
   EXPECT_EQ(readBack(folder / "out.txt").columns, 16);
   EXPECT_EQ(folder.names(), (std::set<std::string>{"out.txt", "ramp.tif"}));
 }

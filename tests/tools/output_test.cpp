@@ -267,7 +267,7 @@ TEST_P(OutputKinds, LeaveWhatTheRuleSays) {
   std::filesystem::copy_file(folder / "dem.tif", expected / "dem.tif");
   std::vector<std::string> arguments = command.arguments;
   arguments.insert(arguments.end(), {"-o", "out"});
-  ASSERT_EQ(tool_test::runTool(arguments, expected.path()).status, 0);
+  ASSERT_EQ(tool_test::runWork(arguments, expected.path()).status, 0);
   const std::string terrain = tool_test::textOf(expected / "out");
   if (overwrite) arguments.push_back("--overwrite");
 
@@ -288,7 +288,7 @@ TEST_P(OutputKinds, LeaveWhatTheRuleSays) {
     });
   }
   std::optional<ToolRun> run =
-      kind.withoutRoot ? tool_test::runToolWithoutRoot(arguments, folder.path()) : tool_test::runTool(arguments, folder.path());
+      kind.withoutRoot ? tool_test::runToolWithoutRoot(arguments, folder.path()) : tool_test::runWork(arguments, folder.path());
   while (reader.joinable() && !read) {
     const int release = open((folder / "out").c_str(), O_WRONLY | O_NONBLOCK);
     if (release >= 0) close(release);

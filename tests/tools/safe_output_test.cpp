@@ -24,7 +24,7 @@ class FailedClose : public ::testing::Test {
       return EDQUOT;
     };
   }
-  void TearDown() override { toolSystem = operatingSystem(); }
+  void TearDown() override { toolSystem = tool_test::testSystem(); }
 };
 
 TEST_F(FailedClose, FailsTheOutputAndKeepsTheOldFile) {

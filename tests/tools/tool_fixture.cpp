@@ -1,5 +1,6 @@
-// The tool tests' folders, runs, rasters and read-backs; and the test
-// program's main, which ends GDAL after the last test.
+// The tool tests' folders, runs in a process of their own or in this one,
+// rasters and read-backs; and the test program's main, which puts GDAL's
+// part of the system face in this process and ends GDAL after the last test.
 #include "tool_fixture.h"
 
 #include <cpl_conv.h>
@@ -15,7 +16,11 @@
 #include <regex>
 #include <sstream>
 
+#include "commands.h"
+#include "convert_options.h"
+#include "raster_conversion.h"
 #include "terrain_file.h"
+#include "tool_system.h"
 #include "wine_loader.h"
 
 namespace tool_test {
@@ -51,6 +56,67 @@ pid_t spawnTool(const std::filesystem::path& program, const std::vector<std::str
   }
   return child;
 }
+
+// The working directory for a while: `folder` until the end, then the one
+// before.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// This process's standard output into a file of its own for a while.
+class CapturedOutput {
+ public:
+  CapturedOutput() : file_(std::tmpfile()) {
+    std::fflush(stdout);
+    saved_ = dup(fileno(stdout));
+    dup2(fileno(file_), fileno(stdout));
+  }
+  ~CapturedOutput() {
+    std::fflush(stdout);
+    dup2(saved_, fileno(stdout));
+    close(saved_);
+    std::fclose(file_);
+  }
+  CapturedOutput(const CapturedOutput&) = delete;
+  CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+  std::string text() {
+    std::fflush(stdout);
+    return readAll(file_);
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_ = -1;
+};
+
+// A GDAL configuration option for a while.
+class GdalOption {
+ public:
+  GdalOption(const char* name, const char* value) : name_(name) {
+    if (const char* before = CPLGetConfigOption(name, nullptr)) before_ = before;
+    CPLSetConfigOption(name, value);
+  }
+  ~GdalOption() { CPLSetConfigOption(name_, before_ ? before_->c_str() : nullptr); }
+  GdalOption(const GdalOption&) = delete;
+  GdalOption& operator=(const GdalOption&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> before_;
+};
 
 // The program run as runProgram runs it, its standard output and error into
 // the files named ("": the run's own).
@@ -134,6 +200,48 @@ ToolRun runToolInto(const std::vector<std::string>& arguments, const std::filesy
   return runToolAs(arguments, folder, false, output, error);
 }
 
+ToolRun runInProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+  ToolRun run;
+  std::vector<std::string> words(arguments.begin() + 1, arguments.end());
+  std::vector<char*> values;
+  for (std::string& word : words) values.push_back(word.data());
+  const ArgumentList options{static_cast<int>(values.size()), values.data()};
+  const InFolder in(folder);
+  // GDAL as the program has it, whatever the tests' own rasters need.
+  const GdalOption pam("GDAL_PAM_ENABLED", nullptr);
+  CapturedOutput output;
+  ToolResult result;
+  bool quiet = false;
+  if (arguments.at(0) == "convert") {
+    ConvertRequest request;
+    if ((run.status = readConvertOptions(options, request)) >= 0) return run;
+    quiet = request.quiet;
+    result = toolSystem.gdal.convert(request, Progress{});
+  } else if (arguments.at(0) == "sample") {
+    OutputRequest request;
+    if ((run.status = readSampleOptions(options, request)) >= 0) return run;
+    result = writeSample(request);
+  } else {
+    ADD_FAILURE() << "no work in process for " << arguments[0];
+    return run;
+  }
+  run.status = result.status;
+  run.out = output.text();
+  run.err = errorTextOf(result, quiet);
+  return run;
+}
+
+ToolRun runWork(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+  return windowsTool() != nullptr ? runTool(arguments, folder) : runInProcess(arguments, folder);
+}
+
+ToolSystem testSystem() {
+  ToolSystem system = operatingSystem();
+  system.gdal.convert = convertRaster;
+  system.gdal.isRaster = isRaster;
+  return system;
+}
+
 ToolRun runHostTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
   return runProgram(HALDRUN_TERRAIN_TOOL, arguments, folder, false);
 }
@@ -176,6 +284,9 @@ int startTool(const std::vector<std::string>& arguments, const std::filesystem::
 }
 
 void writeRaster(const Raster& raster, const char* driver, const std::filesystem::path& path) {
+  // No .aux.xml files beside the rasters: the scratch folders hold only what
+  // a test and the tool wrote.
+  const GdalOption pam("GDAL_PAM_ENABLED", "NO");
   const int bands = 1 + static_cast<int>(raster.moreBands.size());
   GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height, bands,
                                    raster.type, nullptr);
@@ -267,9 +378,7 @@ Terrain readBack(const std::filesystem::path& path) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   GDALAllRegister();
-  // No .aux.xml files beside the rasters: the scratch folders hold only what
-  // a test and the tool wrote.
-  CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+  toolSystem = tool_test::testSystem();
   const int status = RUN_ALL_TESTS();
   GDALDestroy();
   return status;

@@ -1,6 +1,7 @@
 // What the terrain tool's tests share: a scratch folder of each test's own,
-// the tool run in it as a user runs it, rasters made with GDAL's API, and
-// terrain files read back with the viewer's reader and checks.
+// the tool run in it as a user runs it or its work run in this process,
+// rasters made with GDAL's API, and terrain files read back with the
+// viewer's reader and checks.
 #pragma once
 
 #include <gdal.h>
@@ -14,6 +15,7 @@
 
 #include "scratch_folder.h"
 #include "terrain_file.h"
+#include "tool_system.h"
 
 namespace tool_test {
 
@@ -34,6 +36,17 @@ struct ToolRun {
 ToolRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                 bool errorOnTerminal = false);
 
+// Runs the work of `arguments` ("convert ..." or "sample ...") in this
+// process, in `folder`: the front end's reading of the options, the work
+// through the system face in use (toolSystem), and what the front end would
+// print on standard error for its result. What the work writes to standard
+// output (through /dev/stdout) is the run's `out`.
+ToolRun runInProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+
+// runInProcess, or under Wine (windowsTool) runTool: the tests of the work
+// check the Windows program too.
+ToolRun runWork(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+
 // Runs haldrun-terrain as runTool does with its standard output and error
 // going to the files at `output` and `error` ("" for the run's own).
 ToolRun runToolInto(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
@@ -51,6 +64,10 @@ ToolRun runHostTool(const std::vector<std::string>& arguments, const std::filesy
 // Runs `program` with `arguments` in `folder`, as runTool runs the tool.
 ToolRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder, bool errorOnTerminal = false);
+
+// The operating system's face (toolSystem) with GDAL's part in this process
+// (the program loads a module for it): what the tests run the work with.
+ToolSystem testSystem();
 
 // Runs haldrun-terrain as runTool does, but never as root, so that the
 // files' permissions hold for it: as root, as the user nobody (setpriv).
