@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"MissingValue", {"convert", "dem.tif", "--size"}, "--size needs a value", CONVERT_USAGE},
         UsageError{"SizeNotWhole", {"convert", "dem.tif", "--size", "2.5"}, "--size needs a whole number",
                    CONVERT_USAGE},
+        // Beyond the range of a long long, not the largest grid.
+        UsageError{"SizeOfTwentyDigits", {"convert", "dem.tif", "--size", "99999999999999999999"},
+                   "--size needs a whole number", CONVERT_USAGE},
         UsageError{"UnknownResampling", {"convert", "dem.tif", "--resampling", "lanczos"},
                    "unknown resampling lanczos", CONVERT_USAGE},
         UsageError{"ReliefAndTrueScale", {"convert", "dem.tif", "--relief", "9", "--true-scale"},

@@ -82,7 +82,8 @@ struct Unit {
   const char* name;
   const char* unit;
   double metres;
-  double offset;  // the band's offset, in the unit
+  double offset;         // the band's offset, in the unit
+  int verticalEpsg = 0;  // a vertical coordinate system beside the projection
 };
 
 class HeightUnit : public ::testing::TestWithParam<Unit> {};
@@ -95,6 +96,7 @@ TEST_P(HeightUnit, IsTakenIntoMetresAtTrueScale) {
   for (double& cell : raster.cells) cell -= unit.offset;
   raster.offset = unit.offset;
   raster.unit = unit.unit;
+  raster.verticalEpsg = unit.verticalEpsg;
   tool_test::writeRaster(raster, "GTiff", folder / "dem.tif");
   const Terrain terrain = convert(folder, "dem.tif", {"--size", "16", "--true-scale", "--quiet"}).terrain;
   ASSERT_EQ(terrain.heights.size(), 256u);
@@ -105,7 +107,9 @@ TEST_P(HeightUnit, IsTakenIntoMetresAtTrueScale) {
 
 INSTANTIATE_TEST_SUITE_P(Units, HeightUnit,
                          ::testing::Values(Unit{"Metres", "metre", 1, 0}, Unit{"None", "", 1, 0},
-                                           Unit{"Feet", "ft", 0.3048, 0},
+                                           Unit{"Feet", "ft", 0.3048, 0}, Unit{"FeetByName", "feet", 0.3048, 0},
+                                           // NAVD88 height in feet: the GeoTIFF's vertical unit.
+                                           Unit{"VerticalSystemInFeet", "", 0.3048, 0, 8228},
                                            Unit{"UsSurveyFeet", "US survey foot", 1200.0 / 3937.0, 0},
                                            // Taken as metres, with a note.
                                            Unit{"Unknown", "cubit", 1, 0},
@@ -241,14 +245,37 @@ INSTANTIATE_TEST_SUITE_P(
                 30, 8.5, 1, false, true}),
     [](const auto& parameter) { return std::string(parameter.param.name); });
 
-TEST(ConvertRaster, ASquareWithinOnePercentNeedsNoNote) {
+struct NearlySquare {
+  const char* name;
+  int width, height;  // pixels of 30 m across
+  double down;        // and of this many metres down
+  const char* err;
+};
+
+class NearlySquareGround : public ::testing::TestWithParam<NearlySquare> {};
+
+// A region within 1 % of square on the ground is taken as square, without
+// a note; one further from it is cropped, and the note says so.
+TEST_P(NearlySquareGround, IsTakenAsSquareWithinOnePercent) {
+  const NearlySquare nearly = GetParam();
   ScratchFolder folder;
-  // 16 x 16 pixels of 30 m by 30.3 m.
-  Raster raster = projected(16, 16, plane);
-  raster.transform = {{500000, 30, 0, 5200000, 0, -30.3}};
+  Raster raster = projected(nearly.width, nearly.height, plane);
+  raster.transform = {{500000, 30, 0, 5200000, 0, -nearly.down}};
   tool_test::writeRaster(raster, "GTiff", folder / "dem.tif");
-  EXPECT_EQ(convert(folder, "dem.tif", {"--size", "16"}).run.err, "");
+  const Converted converted = convert(folder, "dem.tif", {"--size", "16"});
+  EXPECT_EQ(converted.run.err, nearly.err);
+  EXPECT_EQ(converted.terrain.heights.size(), 256u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tolerance, NearlySquareGround,
+    ::testing::Values(NearlySquare{"WithinOnePercent", 16, 16, 30.3, ""},
+                      // 1980 m wide and 1950 m high: 1.5 % wider than high.
+                      NearlySquare{"BeyondIt", 66, 65, 30,
+                                   "haldrun-terrain: note: dem.tif --fit crop leaves out 0.8 % of its width on the west "
+                                   "and on the east (its ground is 1.02 times as wide as high); --fit pad or --fit "
+                                   "stretch keeps all of it\n"}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
 
 TEST(ConvertRaster, BoundsPickTheRegionInTheRastersCoordinatesOrInDegrees) {
   ScratchFolder folder;

@@ -218,6 +218,16 @@ TEST(Convert, KeepsHeightsBelowSeaLevelAtTrueScaleAndLiftsTheLowestToZeroInAReli
   EXPECT_EQ(relief.heights[255], 10);
 }
 
+// A relief of a raster with one height throughout: no span to stretch to
+// the relief, so every height is its lowest, 0.
+TEST(Convert, AFlatRasterGivesAFlatTerrainInAnyRelief) {
+  ScratchFolder folder;
+  tool_test::writeRaster(rasterOf(16, 16, [](int, int) { return 500.0; }), "GTiff", folder / "flat.tif");
+  const Terrain terrain = convert(folder, "flat.tif", {"--size", "16", "--relief", "64"});
+  ASSERT_EQ(terrain.heights.size(), 256u);
+  for (double height : terrain.heights) ASSERT_EQ(height, 0);
+}
+
 TEST(Convert, RoundsAnotherSizeToTheNearestGridEveryBuildDrawsAndSaysSo) {
   ScratchFolder folder;
   tool_test::writeRaster(rasterOf(40, 40, [](int r, int c) { return ramp(r, c); }), "GTiff", folder / "ramp.tif");

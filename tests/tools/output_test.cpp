@@ -92,6 +92,13 @@ const Kind KINDS[] = {
        return true;
      },
      Outcome::WRITTEN, Outcome::WRITTEN, Sink::AT, "out", false},
+    // What is left of a terrain when all but its byte-order mark is gone.
+    {"ByteOrderMarkOnly",
+     [](const ScratchFolder& f) {
+       writeText(f / "out", "\xEF\xBB\xBF");
+       return true;
+     },
+     Outcome::WRITTEN, Outcome::WRITTEN, Sink::AT, "out", false},
     // A terrain cut short, after a byte-order mark and blanks.
     {"BrokenTerrain",
      [](const ScratchFolder& f) {
@@ -126,6 +133,20 @@ const Kind KINDS[] = {
        return true;
      },
      Outcome::WRITTEN, Outcome::WRITTEN, Sink::AT, "real/terrain.txt", false},
+    // Six links in a row, each in the folder of the one before.
+    {"LinkChainOfSix",
+     [](const ScratchFolder& f) {
+       std::filesystem::create_directories(f / "a" / "b");
+       writeText(f / "a" / "b" / "terrain.txt", OLD_TERRAIN);
+       std::filesystem::create_symlink("terrain.txt", f / "a" / "b" / "6");
+       std::filesystem::create_symlink("b/6", f / "a" / "5");
+       std::filesystem::create_symlink("5", f / "a" / "4");
+       std::filesystem::create_symlink("a/4", f / "3");
+       std::filesystem::create_symlink("3", f / "2");
+       std::filesystem::create_symlink("2", f / "out");
+       return true;
+     },
+     Outcome::WRITTEN, Outcome::WRITTEN, Sink::AT, "a/b/terrain.txt", false},
     {"LinkToNothing",
      [](const ScratchFolder& f) {
        std::filesystem::create_symlink("made.txt", f / "out");

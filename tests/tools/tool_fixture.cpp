@@ -326,7 +326,12 @@ void writeRaster(const Raster& raster, const char* driver, const std::filesystem
   }
   if (raster.epsg != 0) {
     OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-    OSRImportFromEPSG(srs, raster.epsg);
+    if (raster.verticalEpsg != 0) {
+      const std::string compound = "EPSG:" + std::to_string(raster.epsg) + "+" + std::to_string(raster.verticalEpsg);
+      ASSERT_EQ(OSRSetFromUserInput(srs, compound.c_str()), OGRERR_NONE) << compound;
+    } else {
+      OSRImportFromEPSG(srs, raster.epsg);
+    }
     OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
     GDALSetSpatialRef(memory, srs);
     OSRDestroySpatialReference(srs);

@@ -96,6 +96,7 @@ struct Raster {
   double scale = 1;                                // the band's scale and offset
   double offset = 0;
   std::string unit;                                // the band's unit ("ft", ...)
+  int verticalEpsg = 0;                            // with `epsg`, a compound system: heights in its unit
   std::vector<std::uint8_t> mask;                  // a mask of the dataset (0: no data), when not empty
   // More bands after the first, and the colour of each: a colour image.
   std::vector<std::vector<double>> moreBands;
