@@ -31,7 +31,8 @@ std::string line(std::string_view text) {
   return line;
 }
 
-// Flushes the stream: its first failure, 0 when none.
+// Flushes the stream: its first failure, the one kept (`failure`) or the
+// flush's, 0 when none.
 int flushed(std::FILE* stream, int failure) {
   errno = 0;
   const bool flushedNow = std::fflush(stream) == 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gdal_dataset.h"
@@ -32,21 +33,22 @@ ToolResult convertRaster(const ConvertRequest& request, const Progress& progress
   prepareGdal();
   const std::string& input = request.input;
   const std::string& outputPath = request.output.path;
-  // The notes on the request, then those on the raster once it is written:
-  // a conversion that fails before says only what is wrong.
-  std::vector<std::string> noted;
+  // The result's notes: the one on the request, then those on the raster
+  // once its terrain is written; a conversion that fails before tells none
+  // of the raster's.
+  std::vector<std::string> notes;
   if (request.requestedSize != 0 && request.grid.size != request.requestedSize) {
-    noted.push_back(roundedSizeNote(request.requestedSize, request.grid.size));
+    notes.push_back(roundedSizeNote(request.requestedSize, request.grid.size));
   }
-  const auto failed = [&noted](std::string subject, std::string problem) {
+  const auto failed = [&notes](std::string subject, std::string problem) {
     ToolResult result = badInput(std::move(subject), std::move(problem));
-    result.notes = noted;
+    result.notes = notes;
     return result;
   };
-  std::vector<std::string> notes;
+  std::vector<std::string> rasterNotes;
 
   OpenRaster raster;
-  if (std::string problem = openRaster(input, request.grid, raster, notes); !problem.empty()) {
+  if (std::string problem = openRaster(input, request.grid, raster, rasterNotes); !problem.empty()) {
     return failed(input, problem);
   }
   if (const std::string_view option = trueScaleOption(request); !option.empty() && !raster.georeferenced) {
@@ -62,7 +64,7 @@ ToolResult convertRaster(const ConvertRequest& request, const Progress& progress
   }
 
   TerrainGrid grid;
-  if (std::string problem = makeGrid(raster, request.grid, progress, grid, notes); !problem.empty()) {
+  if (std::string problem = makeGrid(raster, request.grid, progress, grid, rasterNotes); !problem.empty()) {
     return failed(input, problem);
   }
   std::vector<double>& heights = grid.heights;
@@ -70,7 +72,7 @@ ToolResult convertRaster(const ConvertRequest& request, const Progress& progress
     double exaggeration = request.exaggeration;
     if (trueScaleOption(request).empty()) {
       exaggeration = proportionalExaggeration(heights, grid.cellMetres, request.grid.size);
-      if (exaggeration > 1) notes.push_back(exaggerationNote(exaggeration));
+      if (exaggeration > 1) rasterNotes.push_back(exaggerationNote(exaggeration));
     }
     scaleToTrueScale(heights, grid.cellMetres, exaggeration);
     for (double h : heights) {
@@ -88,10 +90,10 @@ ToolResult convertRaster(const ConvertRequest& request, const Progress& progress
     error = writeTerrainRecord(output.file, size, size, decimalsWithin(toleranceOf(heights)), heightAt, rowsWritten,
                                stage.data());
   }
-  for (const std::string& note : notes) noted.push_back("note: " + input + " " + note);
+  for (const std::string& note : rasterNotes) notes.push_back("note: " + input + " " + note);
   if (error != 0) return failed(outputPath, cannotBeWritten(error));
   if (std::string problem = commitOutput(output); !problem.empty()) return failed(outputPath, problem);
   ToolResult result;
-  result.notes = noted;
+  result.notes = notes;
   return result;
 }
