@@ -1,6 +1,7 @@
 // Standard output and error that do not take what is written (a full disk,
-// /dev/full): the run names standard output and the system's reason on
-// standard error, and a run that had succeeded ends with status 1.
+// /dev/full, which the Windows program under Wine meets as a full disk
+// too): the run names standard output and the system's reason on standard
+// error, and a run that had succeeded ends with status 1.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,7 +30,6 @@ struct FullStream {
 class FullStreams : public ::testing::TestWithParam<FullStream> {};
 
 TEST_P(FullStreams, FailTheRunWithTheirReason) {
-  if (tool_test::windowsTool() != nullptr) GTEST_SKIP() << "/dev/full is a POSIX system's";
   const FullStream full = GetParam();
   ScratchFolder folder;
   writeText(folder / "t.txt", "{2, 2, 0, 0, 0, {1, 2, 3, 4}}\n");
