@@ -22,7 +22,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+# The environment of a run under Wine, Wine's trace lines and the builds,
+# which the benchmarks share with the end-to-end tests.
+sys.path.insert(0, os.path.join(REPO, "harness"))
 
 import frame_rates  # noqa: E402
 import host_ratios  # noqa: E402
