@@ -14,6 +14,12 @@ else()
   set(haldrun_bits 32)
 endif()
 
+# The download promises the tool: without it (HALDRUN_TERRAIN_TOOL off) there is none.
+if(NOT TARGET haldrun-terrain)
+  message(STATUS "No Windows package: it holds haldrun-terrain.exe (HALDRUN_TERRAIN_TOOL is off)")
+  return()
+endif()
+
 # The sample landscape is what the cross build makes for its end-to-end tests.
 set(haldrun_sample_terrain ${CMAKE_BINARY_DIR}/tests/e2e/sample-terrain.txt)
 if(NOT TARGET e2e_inputs)
