@@ -18,6 +18,22 @@ if(haldrun_gdal_from STREQUAL "script")
   endif()
 endif()
 
+# A prefix other than the one the cache found GDAL in (a new recipe, another
+# HALDRUN_GDAL_PREFIX): what was found in the old one is looked for again.
+if(NOT haldrun_gdal_prefix STREQUAL "" AND GDAL_DIR)
+  get_filename_component(haldrun_gdal_prefix "${haldrun_gdal_prefix}" ABSOLUTE)
+  get_filename_component(haldrun_old_prefix "${GDAL_DIR}/../../.." ABSOLUTE)
+  if(NOT haldrun_old_prefix STREQUAL haldrun_gdal_prefix)
+    get_cmake_property(haldrun_cached CACHE_VARIABLES)
+    foreach(haldrun_variable IN LISTS haldrun_cached)
+      string(FIND "${${haldrun_variable}}" "${haldrun_old_prefix}/" haldrun_at)
+      if(haldrun_at EQUAL 0)
+        unset(${haldrun_variable} CACHE)
+      endif()
+    endforeach()
+  endif()
+endif()
+
 if(NOT haldrun_gdal_prefix STREQUAL "")
   # A cross build finds packages under its roots only (the toolchain files'
   # CMAKE_FIND_ROOT_PATH_MODE_PACKAGE), never the host's GDAL or PROJ.
