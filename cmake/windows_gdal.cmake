@@ -65,4 +65,16 @@ set(HALDRUN_GDAL_LICENSES "")
 if(IS_DIRECTORY "${haldrun_gdal_root}/licenses")
   set(HALDRUN_GDAL_LICENSES "${haldrun_gdal_root}/licenses")
 endif()
-message(STATUS "GDAL ${GDAL_VERSION} for Windows: ${haldrun_gdal_root}")
+# The driver modules compiled in, as the prefix's gdal-config names them (raw
+# stands for EHdr, ENVI and GDAL's other raw formats), for the tool to say what
+# this build reads; empty where the prefix has no gdal-config. The program
+# itself asks GDAL (GDALGetDriverCount) for the drivers registered.
+set(HALDRUN_GDAL_DRIVERS "")
+if(EXISTS "${haldrun_gdal_root}/bin/gdal-config")
+  file(STRINGS "${haldrun_gdal_root}/bin/gdal-config" haldrun_formats REGEX "^CONFIG_FORMATS=")
+  string(REGEX REPLACE "^CONFIG_FORMATS=\"(.*)\"$" "\\1" haldrun_formats "${haldrun_formats}")
+  separate_arguments(HALDRUN_GDAL_DRIVERS UNIX_COMMAND "${haldrun_formats}")
+  list(REMOVE_DUPLICATES HALDRUN_GDAL_DRIVERS)
+endif()
+list(LENGTH HALDRUN_GDAL_DRIVERS haldrun_driver_count)
+message(STATUS "GDAL ${GDAL_VERSION} for Windows, ${haldrun_driver_count} driver modules: ${haldrun_gdal_root}")
