@@ -22,7 +22,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+# The environment of a run under Wine, Wine's trace lines and the builds,
+# which the benchmarks share with the end-to-end tests.
+sys.path.insert(0, os.path.join(REPO, "harness"))
 
 import frame_rates  # noqa: E402
 import host_ratios  # noqa: E402
@@ -44,6 +46,18 @@ def now():
     return datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
 
 
+def sample_terrain(build):
+    """The sample landscape as the host's haldrun-terrain writes it."""
+    tool = os.path.join(build, "host", "haldrun-terrain")
+    if not os.path.exists(tool):
+        sys.exit(f"bench: {tool} is missing; build the presets first (scripts/bench)")
+    with tempfile.TemporaryDirectory(prefix="haldrun-bench-sample-") as folder:
+        path = os.path.join(folder, "sample.txt")
+        subprocess.run([tool, "sample", "-o", path], check=True, timeout=60)
+        with open(path) as f:
+            return f.read()
+
+
 def measure(build, quick, parts, results):
     """Measures the given parts into results (a fresh dict, or an earlier run's to update)."""
     cross = {"x86_64": os.path.join(build, "mingw-x86_64"), "i686": os.path.join(build, "mingw-i686")}
@@ -54,8 +68,7 @@ def measure(build, quick, parts, results):
     for program in needed:
         if not os.path.exists(program):
             sys.exit(f"bench: {program} is missing; build the presets first (scripts/bench)")
-    with open(os.path.join(cross["x86_64"], "tests", "e2e", "sample-terrain.txt")) as f:
-        sample = f.read()
+    sample = sample_terrain(build)
     seconds = 2 if quick else 5
 
     date = now()

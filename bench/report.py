@@ -7,7 +7,7 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402 (after the backend is chosen)
 
-from builds import GRID_STEPS  # noqa: E402 (tests/e2e, on the path that performance.py sets)
+from builds import GRID_STEPS  # noqa: E402 (harness/, on the path that performance.py sets)
 
 PLATFORMS = {"host": "host", "x86_64": "Wine, x86_64", "i686": "Wine, i686"}
 COLOURS = {"host": "#1f77b4", "x86_64": "#d62728", "i686": "#2ca02c"}

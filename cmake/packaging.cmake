@@ -14,6 +14,18 @@ else()
   set(haldrun_bits 32)
 endif()
 
+# The download promises the tool, linked with a GDAL whose licences it
+# carries (scripts/windows-gdal's prefix has them in licenses/).
+if(NOT TARGET haldrun-terrain)
+  message(STATUS "No Windows package: it holds haldrun-terrain.exe (HALDRUN_TERRAIN_TOOL is off)")
+  return()
+endif()
+if(NOT HALDRUN_GDAL_LICENSES)
+  message(STATUS "No Windows package: the GDAL linked has no licenses/ folder for the zip "
+                 "(scripts/windows-gdal's has)")
+  return()
+endif()
+
 # The sample landscape is what the cross build makes for its end-to-end tests.
 set(haldrun_sample_terrain ${CMAKE_BINARY_DIR}/tests/e2e/sample-terrain.txt)
 if(NOT TARGET e2e_inputs)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "message_box.h"
 #include "process.h"
 
 BindingState binding;
@@ -15,12 +16,16 @@ namespace {
 
 constexpr const char* FAILED_TITLE = "FAILED!!!";
 constexpr std::int32_t FAILED_STYLE = MB_TASKMODAL | MB_ICONINFORMATION;  // 8256
-constexpr const char* ERROR_TITLE = "Error";
-constexpr std::int32_t ERROR_STYLE = MB_ICONERROR;  // 16
 
-// The binding's boxes: MessageBoxA and GetActiveWindow are bound by then.
-[[noreturn]] void stopWithBox(const std::string& text, const char* title, std::int32_t style) {
-  bound.MessageBoxA(bound.GetActiveWindow(), text.c_str(), title, style);
+// A name or a window-system library not found: the "FAILED!!!" box.
+[[noreturn]] void stopWithFailedBox(const std::string& text) {
+  showMessageBox(text.c_str(), FAILED_TITLE, FAILED_STYLE);
+  endProgram(1);
+}
+
+// A graphics library not loaded: the "Error" box.
+[[noreturn]] void stopWithErrorBox(const char* text) {
+  showErrorBox(text);
   endProgram(1);
 }
 
@@ -77,7 +82,7 @@ Handle loadLibrary(const char* fileName) {
 ProcAddress bindEntryPoint(Handle library, const char* name) {
   const ProcAddress address = processSeam.findName(library, name);
   if (address == nullptr)
-    stopWithBox(std::string("Couldn't find ") + name, FAILED_TITLE, FAILED_STYLE);
+    stopWithFailedBox(std::string("Couldn't find ") + name);
   return address;
 }
 
@@ -97,8 +102,7 @@ void bindEntryPoints(void (*betweenLists)()) {
   for (const Library library :
        {Library::USER32, Library::GDI32, Library::WINMM, Library::KERNEL32, Library::COMDLG32}) {
     if (loadInto(library) == 0) {
-      stopWithBox(std::string("Couldn't find ") + libraryFileName(library), FAILED_TITLE,
-                  FAILED_STYLE);
+      stopWithFailedBox(std::string("Couldn't find ") + libraryFileName(library));
     }
   }
 
@@ -107,7 +111,7 @@ void bindEntryPoints(void (*betweenLists)()) {
 
   // 5, 6. opengl32.dll, OpenGL 1.1 and WGL.
   if (loadInto(Library::OPENGL32) == 0) {
-    stopWithBox("Missing a required dll file: opengl32.dll", ERROR_TITLE, ERROR_STYLE);
+    stopWithErrorBox("Missing a required dll file: opengl32.dll");
   }
   index = bindRowsWhile(index, isOpenGlLibrary);
 
@@ -116,7 +120,7 @@ void bindEntryPoints(void (*betweenLists)()) {
 
   // 8, 9. glu32.dll and GLU.
   if (loadInto(Library::GLU32) == 0) {
-    stopWithBox("Can't load glu32.dll.", ERROR_TITLE, ERROR_STYLE);
+    stopWithErrorBox("Can't load glu32.dll.");
   }
   bindRowsWhile(index, isGluLibrary);
 }

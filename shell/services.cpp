@@ -1,5 +1,5 @@
 // The shell's window services: the window text, through the window-text
-// block, and the message box owned by the active window.
+// block.
 #include "services.h"
 
 #include <algorithm>
@@ -14,8 +14,4 @@ void setWindowText(std::string_view text) {
   std::copy_n(text.begin(), length, shell.windowTextBlock);
   shell.windowTextBlock[length] = '\0';
   call::SetWindowTextA(shell.windowHandle, shell.windowTextBlock);
-}
-
-std::int32_t showMessageBox(const char* text, const char* title, std::int32_t style) {
-  return bound.MessageBoxA(bound.GetActiveWindow(), text, title, style);
 }

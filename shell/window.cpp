@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "entry_points.h"
+#include "message_box.h"
 #include "process.h"
-#include "services.h"
 #include "shell_state.h"
 
 namespace {
@@ -93,7 +93,7 @@ void mergeFields(Record& record, const std::array<FieldWriter<Record>, N>& field
 }
 
 [[noreturn]] void failWindow(const char* text) {
-  showMessageBox(text, "Error", MB_ICONERROR);
+  showErrorBox(text);
   endProgram(1);
 }
 

@@ -21,7 +21,9 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The e2e modules, then what the tests share with the benchmarks.
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "harness")]
 
 from driving import SHOWN_TITLE, Build  # noqa: E402
 from environment import Environment, Failure, check  # noqa: E402

@@ -30,7 +30,8 @@ import time
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+# The e2e modules, then what the tests share with the benchmarks.
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "harness")]
 
 from driving import RELAYED, Build, Inputs, Skipped  # noqa: E402
 from environment import Environment, Failure, close_all  # noqa: E402

@@ -14,7 +14,9 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The e2e modules, then what the tests share with the benchmarks.
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "harness")]
 
 from environment import Environment, wait_for  # noqa: E402
 from traces import split_error_output  # noqa: E402

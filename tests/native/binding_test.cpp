@@ -1,7 +1,7 @@
 // The start-up binding on the fake platform: the order of loads and lookups,
 // every failure report of the binding with its exit status, that no later
-// step runs after the first failure, and the release of the libraries, in
-// load order with user32.dll twice, at every end.
+// step runs after the first failure, and the release of the libraries
+// loaded up to it, in load order with user32.dll twice.
 #include "binding.h"
 
 #include <gtest/gtest.h>
@@ -13,33 +13,17 @@
 
 #include "entry_points.h"
 #include "fake_platform.h"
+#include "library_journal.h"
 #include "process.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-const Lines LOAD_ORDER = {"user32.dll",   "user32.dll",   "gdi32.dll",    "winmm.dll",
-                          "kernel32.dll", "comdlg32.dll", "opengl32.dll", "glu32.dll"};
-
-Lines loadsOf(std::size_t count) {
-  Lines lines;
-  for (std::size_t i = 0; i < count; ++i)
-    lines.push_back("LoadLibraryA(\"" + LOAD_ORDER[i] + "\")");
-  return lines;
-}
-
-Lines freesOf(std::size_t count) {
-  Lines lines;
-  for (std::size_t i = 0; i < count; ++i) lines.push_back("FreeLibrary(\"" + LOAD_ORDER[i] + "\")");
-  return lines;
-}
-
-Lines concat(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using native_test::concat;
+using native_test::freesOf;
+using native_test::LOAD_ORDER;
+using native_test::Lines;
+using native_test::loadsOf;
+using native_test::PRESS_ENTER;
 
 Lines box(const std::string& text, const std::string& title, int style) {
   return {"GetActiveWindow()",
@@ -78,7 +62,6 @@ struct FailureRow {
   Lines expectedJournal;
 };
 
-const std::string PRESS_ENTER = "\n\nPress Enter...\n";
 const Lines EXIT_1 = {"waitForEnter()"};
 
 std::vector<FailureRow> failureRows() {
@@ -196,18 +179,18 @@ TEST(Binding, NoNameIsLookedUpAfterTheFirstMissingOne) {
   EXPECT_EQ(bound.glEnd, nullptr);
 }
 
-TEST(ProgramEnd, NormalEndReleasesInLoadOrderWithoutTheWait) {
-  fake::installAndBind();
-  EXPECT_EQ(fake::runToExit([] { endProgram(0); }), 0);
-  EXPECT_EQ(fake::journal(), concat({freesOf(8), {"ExitProcess(0)"}}));
-  EXPECT_EQ(fake::errorOutput(), "");
-}
-
-TEST(ProgramEnd, FailureEndWaitsForEnterBeforeTheRelease) {
-  fake::installAndBind();
-  EXPECT_EQ(fake::runToExit([] { endProgram(1); }), 1);
-  EXPECT_EQ(fake::journal(), concat({{"waitForEnter()"}, freesOf(8), {"ExitProcess(1)"}}));
-  EXPECT_EQ(fake::errorOutput(), PRESS_ENTER);
+// The record holds the start-up's eight loads: a ninth is not recorded (nor
+// written past the record's end), and the release frees the eight.
+TEST(Binding, ANinthLoadIsNotRecordedAndTheReleaseFreesTheEight) {
+  fake::install();
+  for (const std::string& name : LOAD_ORDER) EXPECT_NE(loadLibrary(name.c_str()), 0);
+  const auto handles = binding.libraryHandle;
+  EXPECT_NE(loadLibrary("opengl32.dll"), 0);
+  ASSERT_EQ(binding.loadedCount, LOAD_ORDER.size());
+  EXPECT_EQ(binding.libraryHandle, handles);
+  fake::clearJournal();
+  releaseLoadedLibraries();
+  EXPECT_EQ(fake::journal(), freesOf(LOAD_ORDER.size()));
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ TEST(CallLayer, ConvertsNumbersToTheBoundTypes) {
       {"unsigned arguments truncate", [] { call::glBegin(7.9); }, "glBegin(7)"},
       {"a negative unsigned argument becomes 0", [] { call::glClear(-1); }, "glClear(0)"},
       {"NaN as an unsigned argument becomes 0", [nan] { call::glBegin(nan); }, "glBegin(0)"},
+      {"an unsigned argument of 2^32 saturates",
+       [] {
+         volatile double twoTo32 = 4294967296.0;  // converted at run time, not by the compiler
+         call::glClear(twoTo32);
+       },
+       "glClear(4294967295)"},
       {"floats round to single precision",
        [] {
          call::glColor3f({0.1, 1.0 / 3.0, -2});

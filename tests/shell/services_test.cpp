@@ -1,5 +1,4 @@
-// The window services: the window text through its 256-byte block, and the
-// message box owned by the active window.
+// The window services: the window text through its 256-byte block.
 #include "services.h"
 #include "shell_fixture.h"
 
@@ -30,14 +29,6 @@ TEST_F(ServicesTest, WindowTextFillsTheBlockAndIsCutAt255Bytes) {
     EXPECT_EQ(fake::journal(),
               std::vector<std::string>{"SetWindowTextA(8192, \"" + kept + "\")"});
   }
-}
-
-TEST_F(ServicesTest, MessageBoxIsOwnedByTheActiveWindowAndHandsItsResultBack) {
-  fake::results().messageBoxResult = 7;
-  EXPECT_EQ(showMessageBox("Couldn't find glBegin", "FAILED!!!", 8256), 7);
-  const std::vector<std::string> expected = {
-      "GetActiveWindow()", "MessageBoxA(0, \"Couldn't find glBegin\", \"FAILED!!!\", 8256)"};
-  EXPECT_EQ(fake::journal(), expected);
 }
 
 }  // namespace

@@ -157,6 +157,23 @@ TEST_F(WindowTest, TitleIsCutTo32CharactersAndEndedByANul) {
   }
 }
 
+// A second window of the process: the class of the first serves it, and its
+// pixel format is built afresh for its own flags, whatever the description of
+// the first format left in the block.
+TEST_F(WindowTest, ASecondWindowTakesTheFirstsClassAndAFreshPixelFormat) {
+  createEngineWindow(quitOnClose, TITLE, 1);
+  shell.pixelFormatBlock->cRedBits = 8;  // as DescribePixelFormat may fill it
+  shell.pixelFormatBlock->cDepthBits = 24;
+  fake::clearJournal();
+
+  EXPECT_EQ(createEngineWindow(quitOnClose, TITLE, 0), fake::WINDOW);
+  EXPECT_TRUE(callsNamed({"GetModuleHandleA", "RegisterClassExA"}).empty());
+  EXPECT_EQ(callsNamed({"CreateWindowExA"}),
+            std::vector<std::string>{"CreateWindowExA(0, \"OpenGL\", \"" + std::string(TITLE) +
+                                     "\", 0x06CF0000, 20, 20, 500, 500, 0, 0, 4096, 0)"});
+  EXPECT_EQ(fake::pixelFormatBytes(), expectedPixelFormat(0x24));
+}
+
 TEST_F(WindowTest, EachFailureShowsItsBoxAndEndsWithStatus1KeepingTheWindow) {
   struct Case {
     void (*script)();

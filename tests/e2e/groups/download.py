@@ -13,8 +13,8 @@ from version_resource import version_info
 PROGRAMS = [f"haldrun-{letter}.exe" for letter in LETTERS]
 # The licences of what haldrun-terrain.exe holds, one text each.
 LICENSES = [f"licenses/{name}.txt" for name in
-            ("gdal", "json-c", "libgeotiff", "libpng", "libtiff", "nlohmann-json", "proj", "shapelib", "sqlite",
-             "zlib")]
+            ("gdal", "json-c", "lerc", "libgeotiff", "libjpeg", "libpng", "libtiff", "nlohmann-json", "proj",
+             "shapelib", "sqlite", "zlib", "zstd")]
 FILES = PROGRAMS + ["haldrun-terrain.exe", "proj.db", "myterrain.txt", "README.txt"] + LICENSES
 # A folder such as a user's own: a space and a letter beyond ASCII in its path.
 UNPACK_FOLDER = "Downloads ö/Haldrun Ansicht"

@@ -342,6 +342,8 @@ class Environment:
 def wine_loader(exe):
     """Wine's loader for the program's bitness, which runs it in the process it starts.
 
+    (The C++ side's is wine_loader.h beside this file.)
+
     (`wine` hands a 64-bit program to start.exe, which needs more of Wine's
     libraries than the program itself, and runs it in a child process.)
     """

@@ -1,10 +1,15 @@
-"""The viewer's builds as terrain/builds.def lists them, for the tests, the benchmarks and the scripts."""
+"""The viewer's builds as terrain/builds.def lists them, for the tests, the benchmarks and the scripts.
+
+    builds.py          prints one line per build, "letter step look", for the shell scripts
+
+The one reader of builds.def outside CMake and C++.
+"""
 
 import os
 import re
 from collections import namedtuple
 
-DEFINITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "terrain", "builds.def")
+DEFINITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terrain", "builds.def")
 LINE = re.compile(r'^HALDRUN_BUILD\(([a-z]), ([0-9]+), ([A-Z]+), "([^"]*)"\)$')
 
 BuildLine = namedtuple("BuildLine", "letter step look drawn")

@@ -1,7 +1,8 @@
-// Wine's loader for a Windows program's bitness. The 64-bit loader runs a
-// PE32+ program in the process it starts; plain `wine` hands it to a child,
-// so a signal to the process started (Ctrl-C) or its peak memory would not
-// be the program's.
+// Wine's loader for a Windows program's bitness, as environment.py's
+// wine_loader gives it to the Python side. The 64-bit loader runs a PE32+
+// program in the process it starts; plain `wine` hands it to a child, so a
+// signal to the process started (Ctrl-C) or its peak memory would not be the
+// program's.
 #pragma once
 
 #include <cstddef>
