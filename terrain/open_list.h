@@ -1,14 +1,13 @@
 // The reader's builder of lists: a list being read, the room of its array
 // and how that room grows within what the rest of the file can hold, and
 // the meter of that room. Only the reader, and the tests that read the
-// meter, include this; everyone else sees finished values through
-// text_value.h.
+// meter, include this; everyone else sees finished values through the face.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "text_value.h"
+#include "terrain_file.h"
 
 // What the arrays of lists being built hold in room, in bytes, from the last
 // reset: every array grown, and the most they came to, with a growth counted

@@ -1,7 +1,7 @@
-// The terrain checks: the read status, the record's shape, the two counts,
-// the heights list and its length against the largest position that the
-// frame renderer reads for the build's grid step.
-#include "terrain_check.h"
+// The verdict: the read status, the record's shape, the two counts, and the
+// heights list and its length against the largest position that the build
+// reads for its grid.
+#include "terrain_file.h"
 
 #include <cmath>
 #include <cstdio>

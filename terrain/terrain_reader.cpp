@@ -4,7 +4,7 @@
 // nesting is limited by memory alone. The characters come from
 // terrain_input.h, the numbers from number_reader.h (rule N), the lists'
 // room from open_list.h.
-#include "terrain_reader.h"
+#include "terrain_file.h"
 
 #include <cstdlib>
 #include <new>

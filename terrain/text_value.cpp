@@ -1,6 +1,6 @@
 // Finished values: looking at them, moving them, and a destruction that
 // walks nested lists through the nodes themselves.
-#include "text_value.h"
+#include "terrain_file.h"
 
 #include <cstdlib>
 #include <type_traits>

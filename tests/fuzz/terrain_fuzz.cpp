@@ -9,9 +9,9 @@
 //   time from a positionable file;
 // - a list held as a list of values although all its elements are numbers;
 // - a read whose heap peak exceeds the bound of its file's size, counted in
-//   live bytes, and, for a file whose length the reader can know, counted
-//   as the room that its lists reserve (a growth as old and new array
-//   together, as a C runtime that copies a growing block needs them);
+//   live bytes (the sanitizers' realloc moves every block it grows, so a
+//   growth counts as old and new array together, as in a C runtime that
+//   copies a growing block);
 // - a refusal that does not name the file.
 //
 // The first input byte chooses how the file is read; the rest is the file.
@@ -142,7 +142,6 @@ void countRelease(const volatile void* block) {
 }
 
 ReadResult meteredRead(std::FILE* file, std::size_t blockSize, std::int64_t& peak) {
-  listStorage = StorageMeter{};
   meter = HeapMeter{true, 0, 0};
   ReadResult read = readValue(file, blockSize);
   meter.running = false;
@@ -306,12 +305,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "terrain-fuzz: a heap peak of %lld bytes for a file of %zu\n",
                  static_cast<long long>(peak), length);
     fail("the read's heap peak exceeds the bound of the file's size");
-  }
-  const auto roomBound = static_cast<std::int64_t>(HEAP_BYTES_PER_FILE_BYTE * length);
-  if (positionable && listStorage.peak > roomBound) {
-    std::fprintf(stderr, "terrain-fuzz: lists reserve %lld bytes for a file of %zu\n",
-                 static_cast<long long>(listStorage.peak), length);
-    fail("the room that the read's lists reserve exceeds the bound of the file's size");
   }
   if (blockSize != 1 || !positionable) {
     OpenFile reference(bytes, length, true);

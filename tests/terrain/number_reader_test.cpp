@@ -10,7 +10,7 @@
 #include <string>
 
 #include "read_cases.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
 #include "text_file.h"
 
 namespace {

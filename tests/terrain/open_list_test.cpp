@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "terrain_reader.h"
+#include "terrain_file.h"
 #include "text_file.h"
 
 namespace {

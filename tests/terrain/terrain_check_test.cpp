@@ -1,7 +1,7 @@
 // The terrain checks: one table of files, refused with their message or
 // accepted, including the exact number of heights each grid step reads; and
 // the renderer's largest position for a few grids.
-#include "terrain_check.h"
+#include "terrain_file.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "read_cases.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
 #include "text_file.h"
 
 #if !defined(_WIN32)

@@ -6,7 +6,7 @@
 // shape of input, and running out of memory ends in the orderly fatal
 // report. Process memory figures mean nothing under the sanitizers, which
 // skip them.
-#include "terrain_reader.h"
+#include "terrain_file.h"
 
 #include <gtest/gtest.h>
 

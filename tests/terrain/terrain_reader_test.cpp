@@ -4,7 +4,7 @@
 // or read. Rule N is in number_reader_test.cpp, the characters of the file
 // (text mode, positions, lines and columns, the byte-order mark, its end) in
 // terrain_input_test.cpp, the value read in text_value_test.cpp.
-#include "terrain_reader.h"
+#include "terrain_file.h"
 
 #include <gtest/gtest.h>
 

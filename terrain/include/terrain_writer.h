@@ -1,10 +1,10 @@
 // The one writer of the terrain record in the viewer's notation,
 // {columns, rows, 0, 0, 0, {heights}}, one grid row to a line, for every
-// command that writes a terrain (convert, sample) and the benchmarks. Each
-// height is written as printf's "%.*f" writes it with the decimals given,
-// then without trailing zeros, without a point for a whole number and
-// without the sign of a negative zero. Header-only and free of GDAL, so that
-// the Windows builds' tests and benchmarks write the sample with it too.
+// command that writes a terrain (convert, sample), the sample landscape and
+// the benchmarks. Each height is written as printf's "%.*f" writes it with
+// the decimals given, then without trailing zeros, without a point for a
+// whole number and without the sign of a negative zero. Header-only and free
+// of GDAL, so that the Windows builds' tests and benchmarks write with it too.
 #pragma once
 
 #include <algorithm>
@@ -22,7 +22,7 @@ constexpr int MORE_THAN_FIXED_DECIMALS = 18;
 
 // The decimals that keep every height within `tolerance` (> 0) of its value.
 inline int decimalsWithin(double tolerance) {
-  // Rounding to 10^-d is off by at most half of it; the viewer's reader adds
+  // Rounding to 10^-d is off by at most half of it; the reader adds
   // a few units in the last place, far below the other half.
   const double decimals = std::ceil(-std::log10(tolerance));
   return decimals < 0 ? 0 : static_cast<int>(std::min(decimals, static_cast<double>(MORE_THAN_FIXED_DECIMALS)));
