@@ -13,18 +13,37 @@
 #include <string_view>
 #include <utility>
 
-
 namespace {
 
 constexpr std::string_view FILE_NAME = TERRAIN_FILE_NAME;
 constexpr std::uint64_t SATURATED = std::numeric_limits<std::uint64_t>::max();
 
-std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
-  return a != 0 && b > SATURATED / a ? SATURATED : a * b;
-}
+// A count that stops at SATURATED instead of wrapping round: the verdict's
+// arithmetic for the position that a build reads, whatever the counts.
+struct SaturatingCount {
+  std::uint64_t value;
 
-std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
-  return b > SATURATED - a ? SATURATED : a + b;
+  constexpr explicit SaturatingCount(std::uint64_t count) : value(count) {}
+  friend constexpr bool operator==(SaturatingCount a, SaturatingCount b) { return a.value == b.value; }
+  friend constexpr SaturatingCount operator+(SaturatingCount a, SaturatingCount b) {
+    return SaturatingCount(b.value > SATURATED - a.value ? SATURATED : a.value + b.value);
+  }
+  // Precondition: a >= b (a row less the first row, from 1).
+  friend constexpr SaturatingCount operator-(SaturatingCount a, SaturatingCount b) {
+    return SaturatingCount(a.value - b.value);
+  }
+  friend constexpr SaturatingCount operator*(SaturatingCount a, SaturatingCount b) {
+    return SaturatingCount(a.value != 0 && b.value > SATURATED / a.value ? SATURATED : a.value * b.value);
+  }
+};
+
+// The position (from 1) that a build of this look reads for grid point
+// (column, row), saturated.
+std::uint64_t positionRead(TerrainLook look, std::uint64_t columns, std::uint64_t rows, std::uint64_t column,
+                           std::uint64_t row) {
+  return heightPosition(look, SaturatingCount(columns), SaturatingCount(rows), SaturatingCount(column),
+                        SaturatingCount(row))
+      .value;
 }
 
 // The last of 1, 1 + step, 1 + 2·step, ... that is at most count - 1
@@ -101,18 +120,19 @@ std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, i
   if (columnCount <= 1 || rowCount <= 1 || gridStep < 1) {
     return 0;
   }
-  // The farthest corner read is (last column + step, last row + step), and
-  // height(c, r) is element (r - 1) × rowCount + c for every row r > 1.
+  // The farthest corner read is (last column + step, last row + step), in
+  // a row past the first.
   const auto step = static_cast<std::uint64_t>(gridStep);
   const std::uint64_t farRow = lastStart(rowCount, step) + step;
   const std::uint64_t farColumn = lastStart(columnCount, step) + step;
-  return saturatingAdd(saturatingMultiply(farRow - 1, rowCount), farColumn);
+  return positionRead(TerrainLook::PLAIN, columnCount, rowCount, farColumn, farRow);
 }
 
 std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, const Build& build) {
   if (build.look == TerrainLook::PLAIN) return heightsNeeded(columnCount, rowCount, build.gridStep);
   if (columnCount <= 1 || rowCount <= 1) return 0;
-  return saturatingMultiply(columnCount, rowCount);
+  // The last point as stored, the southeast corner.
+  return positionRead(TerrainLook::SHADED, columnCount, rowCount, columnCount, rowCount);
 }
 
 namespace {

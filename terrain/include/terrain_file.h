@@ -57,6 +57,29 @@ constexpr int commonGridMultiple() {
 }
 
 // ---------------------------------------------------------------------------
+// Which height a build reads for a grid point: grid point (column, row),
+// both from 1, is element heightPosition(...) of the heights list (element 6
+// of the record). The shaded look reads the grid as it is stored, row after
+// row of `columns` heights; the plain look steps from row to row by the row
+// count, and its first row begins one height in. Written once, for the
+// verdict, which asks it of any counts in arithmetic that saturates, and for
+// the drawers, which read with heightAt in std::int64_t.
+template <typename Count>
+constexpr Count heightPosition(TerrainLook look, Count columns, Count rows, Count column, Count row) {
+  const Count one(1);
+  if (look == TerrainLook::SHADED) return (row - one) * columns + column;
+  return (row == one ? one : (row - one) * rows) + column;
+}
+
+// The height that a build of this look reads for grid point (column, row)
+// of a terrain that the verdict accepted for it: the verdict has made sure
+// that the heights hold it, so there is no bounds test.
+inline double heightAt(const double* heights, TerrainLook look, std::int64_t columns, std::int64_t rows,
+                       std::int64_t column, std::int64_t row) {
+  return heights[static_cast<std::ptrdiff_t>(heightPosition(look, columns, rows, column, row) - 1)];
+}
+
+// ---------------------------------------------------------------------------
 // The value of the notation, as the verdict, the viewer and the tool see it:
 // a number (double precision) or a list of values numbered from 1,
 // read-only. A list whose elements are all numbers is held as one contiguous
