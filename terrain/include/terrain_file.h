@@ -95,11 +95,20 @@ struct ValueNode {
   enum class Kind : std::uint8_t { NUMBER, NUMBER_LIST, VALUE_LIST };
   union {
     double number;
-    double* numbers;    // NUMBER_LIST: malloc'd, size doubles (nullptr when empty)
-    ValueNode* values;  // VALUE_LIST: malloc'd, size nodes
+    double* numbers;    // NUMBER_LIST: malloc'd, size() doubles (nullptr when empty)
+    ValueNode* values;  // VALUE_LIST: malloc'd, size() nodes
   };
-  std::size_t size;
-  Kind kind;
+  // A list's element count with its kind in the top two bits (0 for a
+  // number): a node takes 16 bytes on either ABI, so that a list of values
+  // read through a pipe stays within the reader's memory a byte of the file.
+  std::size_t sizeAndKind;
+
+  static constexpr int KIND_SHIFT = 8 * sizeof(std::size_t) - 2;
+  static constexpr std::size_t pack(Kind kind, std::size_t size) {
+    return static_cast<std::size_t>(kind) << KIND_SHIFT | size;
+  }
+  Kind kind() const { return static_cast<Kind>(sizeAndKind >> KIND_SHIFT); }
+  std::size_t size() const { return sizeAndKind & ~(std::size_t{3} << KIND_SHIFT); }
 };
 
 // A read-only look at one value: the number itself when it is a number, else
@@ -113,9 +122,9 @@ struct ValueView {
   // The number; 0 for a list.
   double number() const { return numberValue; }
   // The element count; 0 for a number.
-  std::size_t size() const { return list != nullptr ? list->size : 0; }
+  std::size_t size() const { return list != nullptr ? list->size() : 0; }
   // A list whose elements are all numbers, the empty list included.
-  bool isNumberList() const { return list != nullptr && list->kind == ValueNode::Kind::NUMBER_LIST; }
+  bool isNumberList() const { return list != nullptr && list->kind() == ValueNode::Kind::NUMBER_LIST; }
   // The elements of a number list, contiguous; nullptr otherwise.
   const double* numbers() const { return isNumberList() ? list->numbers : nullptr; }
   // Element `position`, numbered from 1 (precondition: 1 <= position <= size()).
@@ -138,7 +147,7 @@ class TextValue {
   TextValue& operator=(const TextValue&) = delete;
   ~TextValue() { release(); }
 
-  bool isNumber() const { return root_.kind == ValueNode::Kind::NUMBER; }
+  bool isNumber() const { return root_.kind() == ValueNode::Kind::NUMBER; }
   bool isList() const { return !isNumber(); }
   double number() const { return view().number(); }
   std::size_t size() const { return view().size(); }
@@ -153,7 +162,7 @@ class TextValue {
   ValueNode take() noexcept;
   void release() noexcept;
 
-  ValueNode root_{{0}, 0, ValueNode::Kind::NUMBER};
+  ValueNode root_{{0}, 0};
 };
 
 // ---------------------------------------------------------------------------
