@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 
 #include "terrain_file.h"
 #include "terrain_writer.h"
@@ -11,7 +12,7 @@ namespace sample_landscape {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double PI = std::numbers::pi;
 
 // A hash of a lattice point to [0, 1).
 double latticeValue(std::int64_t x, std::int64_t y, std::uint32_t octave) {
@@ -20,7 +21,7 @@ double latticeValue(std::int64_t x, std::int64_t y, std::uint32_t octave) {
   h ^= h >> 31;
   h *= 0xBF58476D1CE4E5B9u;
   h ^= h >> 29;
-  return static_cast<double>(h >> 11) / 9007199254740992.0;
+  return static_cast<double>(h >> 11) / EXACT_WHOLE_LIMIT;
 }
 
 double smooth(double t) { return t * t * (3 - 2 * t); }

@@ -90,10 +90,9 @@ std::string unseenByte(const ReadResult& read) {
   return text;
 }
 
-// The system's reason for a failed read, as its C runtime words it.
+// A read that could not reach the file's end, in the box.
 std::string streamProblem(const ReadResult& read) {
-  const std::string reason = read.streamError != 0 ? std::strerror(read.streamError) : "a read error";
-  return join({"The terrain file ", FILE_NAME, " could not be read to its end: ", reason, "."});
+  return join({"The terrain file ", FILE_NAME, " ", streamErrorText(read), "."});
 }
 
 std::string readProblem(const ReadResult& read) {
@@ -108,6 +107,11 @@ std::string readProblem(const ReadResult& read) {
 }
 
 }  // namespace
+
+std::string streamErrorText(const ReadResult& read) {
+  const std::string reason = read.streamError != 0 ? std::strerror(read.streamError) : "a read error";
+  return "cannot be read to its end: " + reason;
+}
 
 std::string numberText(double number) {
   char text[32];
@@ -162,14 +166,13 @@ std::string checkRecord(const ReadResult& read, const Build& build) {
                  "values, heights), but it is ",
                  what, "."});
   }
-  constexpr std::string_view COUNT_RULE =
-      " must be a whole number from 0 to 9007199254740992, but it is ";
+  const std::string countRule = " must be a whole number from 0 to " + numberText(LARGEST_COUNT) + ", but it is ";
   if (!isCount(terrain.element(1))) {
-    return join({"The column count (element 1) of the terrain in ", FILE_NAME, COUNT_RULE,
+    return join({"The column count (element 1) of the terrain in ", FILE_NAME, countRule,
                  describe(terrain.element(1)), "."});
   }
   if (!isCount(terrain.element(2))) {
-    return join({"The row count (element 2) of the terrain in ", FILE_NAME, COUNT_RULE,
+    return join({"The row count (element 2) of the terrain in ", FILE_NAME, countRule,
                  describe(terrain.element(2)), "."});
   }
   const ValueView heights = terrain.element(6);

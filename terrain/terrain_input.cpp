@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr unsigned char CTRL_Z = 0x1A;
-
 #ifdef _WIN32
 std::int64_t tellPosition(std::FILE* file) { return _ftelli64(file); }
 bool seekPosition(std::FILE* file, std::int64_t position, int origin = SEEK_SET) {

@@ -10,6 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 
+// The character that ends a file in text mode.
+constexpr unsigned char CTRL_Z = 0x1A;
+
+// The notation's blanks: space, tab, line feed and carriage return.
+constexpr bool isBlank(int c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
 // `next` points at the look-ahead while it is below `end`; at `end` (where a
 // zero byte stands guard, so digit and blank loops need no bounds test) the
 // next block is due, or the file has ended. A CR that ends a block waits for
@@ -81,7 +87,7 @@ inline void fetch(Input& in) { ++in.next; }
 inline int skipBlanks(Input& in) {
   for (;;) {
     const unsigned char* p = in.next;
-    while (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r') {
+    while (isBlank(*p)) {
       ++p;
     }
     in.next = p;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "terrain_file.h"
 
@@ -34,7 +35,7 @@ struct Light {
   double x, y, z;
 };
 Light hillshadeLight() {
-  const double altitude = HILLSHADE_ALTITUDE_DEGREES * 3.14159265358979323846 / 180;
+  const double altitude = HILLSHADE_ALTITUDE_DEGREES * std::numbers::pi / 180;
   const double across = std::cos(altitude) / std::sqrt(2.0);
   return {-across, std::sin(altitude), -across};
 }

@@ -14,6 +14,11 @@
 #include <string>
 #include <string_view>
 
+// 2^53: every whole number from 0 to it is a double exactly (the next one,
+// 2^53 + 1, is not). The largest count the verdict accepts, the scale of the
+// writer's digits, the span of the sample's 53-bit hash.
+constexpr double EXACT_WHOLE_LIMIT = 9007199254740992.0;
+
 // ---------------------------------------------------------------------------
 // The builds, from builds.def (beside terrain/CMakeLists.txt, where CMake and
 // the scripts read it too): what each reads of a terrain decides which
@@ -231,8 +236,8 @@ ReadResult readValue(std::FILE* file, std::size_t blockSize);
 constexpr char TERRAIN_FILE_NAME[] = "myterrain.txt";
 
 // The largest column or row count accepted: every whole number up to it is
-// an exact double, and products of two counts fit the checks' arithmetic.
-constexpr double LARGEST_COUNT = 9007199254740992.0;  // 2^53
+// an exact double.
+constexpr double LARGEST_COUNT = EXACT_WHOLE_LIMIT;
 
 // A number in the fewest digits (15 or 17) that give it back exactly.
 std::string numberText(double number);
@@ -261,6 +266,11 @@ struct TerrainVerdict {
   std::string message;  // for REFUSED, the text of the box that refuses it
 };
 
+// What the verdict and a tool say, after the file's name, of a read whose
+// problem is STREAM_ERROR: "cannot be read to its end: " and the system's
+// reason (the C runtime's words for streamError).
+std::string streamErrorText(const ReadResult& read);
+
 // The fatal reports' texts of the other two ends.
 constexpr char NO_FILE_MESSAGE[] = "bad file number (-1)";
 constexpr char NO_MEMORY_MESSAGE[] = "not enough memory to hold the terrain";
@@ -277,6 +287,33 @@ TerrainVerdict judgeTerrain(const ReadResult& read, const Build& build);
 // have settled the read's problem first.
 std::string checkTerrain(const ReadResult& read, int gridStep);
 std::string checkTerrain(const ReadResult& read, const Build& build);
+
+// ---------------------------------------------------------------------------
+// Whether a file is in the notation, told from its text as the reader reads
+// it: what a tool needs to know before it hands a file to another reader
+// (one in the notation is never a raster) or replaces it (a terrain record,
+// or what is left of one, or nothing).
+
+enum class FileText : std::uint8_t {
+  BLANK,   // nothing but blanks, after a UTF-8 byte-order mark if there is one
+  RECORD,  // "{" comes first: a terrain record, or what is left of one
+  VALUE,   // one other value (a number, a character, a string), then blanks at most to the end
+  CUT,     // a Ctrl-Z comes first, which ends the file in text mode, whatever follows it
+  OTHER,   // anything else: not in the notation
+  UNREADABLE,  // a read failed before that was known
+};
+
+struct FileTextFound {
+  FileText text = FileText::OTHER;
+  int error = 0;  // with UNREADABLE, the system's errno (0 where it gave none)
+};
+
+// What the file holds from its current position, read there. A value other
+// than a record is read whole to know that nothing follows it.
+FileTextFound fileText(std::FILE* file);
+
+// Whether text of this kind is in the notation: all but OTHER and UNREADABLE.
+constexpr bool inTheNotation(FileText text) { return text != FileText::OTHER && text != FileText::UNREADABLE; }
 
 // ---------------------------------------------------------------------------
 // The sample landscape: a deterministic height field of rolling hills, a

@@ -144,7 +144,8 @@ TEST(TerrainCheck, RefusesWhatTheBuildCannotDrawAndAcceptsTheRest) {
 }
 
 // A file that could not be read to its end is refused with the system's
-// reason, for every build; the record is not looked at.
+// reason, for every build, in the words a tool uses too; the record is not
+// looked at.
 TEST(TerrainCheck, RefusesAFileThatCouldNotBeReadWithTheReason) {
   for (const int error : {EIO, 0}) {
     ReadResult read;
@@ -152,9 +153,12 @@ TEST(TerrainCheck, RefusesAFileThatCouldNotBeReadWithTheReason) {
     read.problem = ReadProblem::STREAM_ERROR;
     read.streamError = error;
     const std::string reason = error != 0 ? std::strerror(error) : "a read error";
-    const TerrainVerdict verdict = judgeTerrain(read, 1);
-    EXPECT_EQ(verdict.status, TerrainStatus::REFUSED);
-    EXPECT_EQ(verdict.message, "The terrain file myterrain.txt could not be read to its end: " + reason + ".");
+    EXPECT_EQ(streamErrorText(read), "cannot be read to its end: " + reason);
+    for (const Build& build : BUILDS) {
+      const TerrainVerdict verdict = judgeTerrain(read, build);
+      EXPECT_EQ(verdict.status, TerrainStatus::REFUSED);
+      EXPECT_EQ(verdict.message, "The terrain file myterrain.txt cannot be read to its end: " + reason + ".");
+    }
   }
 }
 
