@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "terrain_input.h"
+
 namespace {
 
 constexpr std::string_view FILE_NAME = TERRAIN_FILE_NAME;
@@ -82,7 +84,7 @@ std::string unseenByte(const ReadResult& read) {
   if (read.failure.byteOrderMark) {
     return ", found a UTF-8 byte-order mark";
   }
-  if (c < 0 || (c >= ' ' && c < 0x7F) || c == '\t' || c == '\n' || c == '\r') {
+  if (c < 0 || (c >= ' ' && c < 0x7F) || isBlank(c)) {
     return "";
   }
   char text[24];

@@ -1,9 +1,10 @@
-// The terrain file's library as its users see it: the viewer's builds and
-// what each reads of a terrain, the value of the file's notation, the read,
-// the verdict on a terrain for a build, and the sample landscape. The one
-// writer of the terrain record is terrain_writer.h. The library depends on
-// nothing else of the project and never ends the process: it returns a
-// status and its caller decides. Everything else in terrain/ is its own.
+// The terrain file's library as its users see it: the viewer's builds,
+// which height a build reads for a grid point, the value of the file's
+// notation, the read, the verdict on a terrain for a build, whether a file
+// is in the notation, and the sample landscape. The one writer of the
+// terrain record is terrain_writer.h. The library depends on nothing else of
+// the project and never ends the process: it returns a status and its
+// caller decides. Everything else in terrain/ is its own.
 #pragma once
 
 #include <cstddef>

@@ -182,7 +182,7 @@ TEST_F(FrameRenderer, TooFewColumnsOrRowsDrawOnlyTheCrossAndTheCube) {
     std::int64_t columns, rows;
   };
   // The largest counts the start-up accepts: a frame must still end at once.
-  constexpr std::int64_t HUGE_COUNT = std::int64_t{1} << 53;
+  constexpr auto HUGE_COUNT = static_cast<std::int64_t>(LARGEST_COUNT);
   const Case cases[] = {{1, 7}, {7, 1}, {0, 0}, {1, 1}, {0, 7}, {7, 0}, {1, HUGE_COUNT},
                         {HUGE_COUNT, 1}, {0, HUGE_COUNT}, {HUGE_COUNT, 0}};
   const Terrain none{0, 0, {}};
@@ -203,7 +203,7 @@ TEST(PlainGrid, WalksNoRowOfAGridWithoutTwoColumns) {
   struct Case {
     std::int64_t columns, rows, lastRow;
   };
-  constexpr std::int64_t HUGE_COUNT = std::int64_t{1} << 53;
+  constexpr auto HUGE_COUNT = static_cast<std::int64_t>(LARGEST_COUNT);
   const Case cases[] = {{1, HUGE_COUNT, 0}, {0, HUGE_COUNT, 0}, {1, 7, 0}, {2, 2, 1},
                         {3, 3, 2},          {2, HUGE_COUNT, HUGE_COUNT - 1}};
   for (const Case& c : cases) {
