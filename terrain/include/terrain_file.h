@@ -106,7 +106,8 @@ struct ValueNode {
   };
   // A list's element count with its kind in the top two bits (0 for a
   // number): a node takes 16 bytes on either ABI, so that a list of values
-  // read through a pipe stays within the reader's memory a byte of the file.
+  // read through a pipe, which tells no length, keeps to the reader's 24
+  // bytes of memory a byte of the file when it doubles.
   std::size_t sizeAndKind;
 
   static constexpr int KIND_SHIFT = 8 * sizeof(std::size_t) - 2;
