@@ -13,8 +13,14 @@
 // The character that ends a file in text mode.
 constexpr unsigned char CTRL_Z = 0x1A;
 
-// The notation's blanks: space, tab, line feed and carriage return.
-constexpr bool isBlank(int c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+// The notation's blanks: space, tab, line feed and carriage return (-1, the
+// end of the file, is none). One bit each, tested at once: the loops over
+// blanks between a terrain's heights stay as fast as four comparisons
+// written out.
+constexpr bool isBlank(int c) {
+  constexpr std::uint64_t BLANKS = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r';
+  return static_cast<unsigned>(c) <= ' ' && (BLANKS >> c & 1) != 0;
+}
 
 // `next` points at the look-ahead while it is below `end`; at `end` (where a
 // zero byte stands guard, so digit and blank loops need no bounds test) the
