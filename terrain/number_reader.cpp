@@ -154,7 +154,7 @@ bool readNumberRun(Input& in, OpenList& list) {
     const unsigned char* q = p;
     while (*q == ' ') ++q;
     if (*q != ',') break;
-    do ++q; while (*q == ' ' || *q == '\n' || *q == '\t' || *q == '\r');
+    do ++q; while (isBlank(*q));
     const bool negative = *q == '-';
     q += negative;
     const unsigned char* const integerStart = q;

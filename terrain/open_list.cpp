@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 StorageMeter listStorage;
 
@@ -36,9 +35,20 @@ void* resize(void* block, std::size_t count, std::size_t size) {
 
 }  // namespace
 
+ValueNode OpenList::node() const {
+  ValueNode node{};
+  if (holdsNumbers()) {
+    node.numbers = numbers_;
+  } else {
+    node.values = values_;
+  }
+  node.sizeAndKind = ValueNode::pack(kind_, size_);
+  return node;
+}
+
 // Room for `wanted` elements of the list's kind.
 bool OpenList::grow(std::size_t wanted) {
-  void* const block = holdsNumbers() ? static_cast<void*>(node_.numbers) : static_cast<void*>(node_.values);
+  void* const block = holdsNumbers() ? static_cast<void*>(numbers_) : static_cast<void*>(values_);
   const std::size_t size = holdsNumbers() ? sizeof(double) : sizeof(ValueNode);
   void* const grown = resize(block, wanted, size);
   if (grown == nullptr) {
@@ -46,9 +56,9 @@ bool OpenList::grow(std::size_t wanted) {
   }
   meterArray(capacity_ * size, wanted * size, wanted > capacity_);
   if (holdsNumbers()) {
-    node_.numbers = static_cast<double*>(grown);
+    numbers_ = static_cast<double*>(grown);
   } else {
-    node_.values = static_cast<ValueNode*>(grown);
+    values_ = static_cast<ValueNode*>(grown);
   }
   capacity_ = wanted;
   return true;
@@ -61,25 +71,25 @@ bool OpenList::appendSlow(double number) {
   if (!grow(capacity_ == 0 ? 1 : capacity_ * 2)) {
     return false;
   }
-  node_.numbers[node_.size++] = number;
+  numbers_[size_++] = number;
   return true;
 }
 
 // A number list becomes a list of nodes with room for its numbers and one
 // more element.
 bool OpenList::toValueList() {
-  const std::size_t count = node_.size;
+  const std::size_t count = size_;
   auto* const values = static_cast<ValueNode*>(resize(nullptr, count + 1, sizeof(ValueNode)));
   if (values == nullptr) {
     return false;
   }
   for (std::size_t k = 0; k < count; ++k) {
-    values[k] = ValueNode{{node_.numbers[k]}, 0, ValueNode::Kind::NUMBER};
+    values[k] = ValueNode{{numbers_[k]}, ValueNode::pack(ValueNode::Kind::NUMBER, 0)};
   }
   meterArray(capacity_ * sizeof(double), (count + 1) * sizeof(ValueNode), true);
-  std::free(node_.numbers);
-  node_.values = values;
-  node_.kind = ValueNode::Kind::VALUE_LIST;
+  std::free(numbers_);
+  values_ = values;
+  kind_ = ValueNode::Kind::VALUE_LIST;
   capacity_ = count + 1;
   return true;
 }
@@ -88,24 +98,27 @@ bool OpenList::append(TextValue&& element) {
   if (element.isNumber() && holdsNumbers()) {
     return append(element.number());
   }
-  if ((holdsNumbers() && !toValueList()) ||
-      (node_.size == capacity_ && !grow(capacity_ == 0 ? 1 : capacity_ * 2))) {
+  if ((holdsNumbers() && !toValueList()) || (size_ == capacity_ && !grow(capacity_ == 0 ? 1 : capacity_ * 2))) {
     return false;
   }
-  node_.values[node_.size++] = element.take();
+  values_[size_++] = element.take();
   return true;
 }
 
 void OpenList::shrinkToFit() {
-  if (node_.size < capacity_ && node_.size > 0) {
-    grow(node_.size);
+  if (size_ < capacity_ && size_ > 0) {
+    grow(size_);
   }
 }
 
 TextValue OpenList::close() {
   shrinkToFit();
+  const ValueNode finished = node();
+  numbers_ = nullptr;
+  size_ = 0;
   capacity_ = 0;
-  return TextValue(std::exchange(node_, ValueNode{{0}, 0, ValueNode::Kind::NUMBER_LIST}));
+  kind_ = ValueNode::Kind::NUMBER_LIST;
+  return TextValue(finished);
 }
 
 namespace {
@@ -124,7 +137,9 @@ constexpr int LIST_ELEMENT_BYTES = 2;
 // copies a block that realloc grows), and the growth takes hardly more
 // address space than the final array. No list grows beyond the elements
 // that the rest of the file can hold, so a growth that copies needs the old
-// array and the new one within the file's bound.
+// array and the new one within the file's bound. The length is a hint
+// measured at the start: read past it, the rest is unknown, as in a pipe,
+// where doubling keeps the old array and the new one within the bytes read.
 bool makeRoom(OpenList& list, std::int64_t read, std::int64_t length) {
   constexpr std::size_t LARGE = 4096;
   // Past this no array can be allocated; kept so that the conversions hold.
@@ -132,7 +147,7 @@ bool makeRoom(OpenList& list, std::int64_t read, std::int64_t length) {
   const std::size_t count = list.size();
   const bool large = count >= LARGE && list.holdsNumbers();
   double wanted = static_cast<double>(count == 0 ? 1 : large ? count + count / 4 : 2 * count);
-  if (length >= 0 && read > 0) {
+  if (length >= 0 && read > 0 && read <= length) {
     const double rest = static_cast<double>(length - read);
     if (large) {
       const double expected = static_cast<double>(count) * (1 + rest / static_cast<double>(read));

@@ -1,14 +1,13 @@
 // The reader's builder of lists: a list being read, the room of its array
 // and how that room grows within what the rest of the file can hold, and
 // the meter of that room. Only the reader, and the tests that read the
-// meter, include this; everyone else sees finished values through
-// text_value.h.
+// meter, include this; everyone else sees finished values through the face.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "text_value.h"
+#include "terrain_file.h"
 
 // What the arrays of lists being built hold in room, in bytes, from the last
 // reset: every array grown, and the most they came to, with a growth counted
@@ -20,33 +19,35 @@ struct StorageMeter {
 };
 extern StorageMeter listStorage;
 
-// A list being built: its node and the room of its array. It begins empty
-// and holds its numbers as doubles until a list arrives. Growth doubles from
-// one element, unless room is made for it (makeRoom); close() gives back the
-// room left and hands the list over. Every function that may allocate
-// returns false when memory runs out, having changed nothing.
+// A list being built: its array, its size and kind, and the room of its
+// array. It begins empty and holds its numbers as doubles until a list
+// arrives. Growth doubles from one element, unless room is made for it
+// (makeRoom); close() gives back the room left and hands the list over as a
+// node. Every function that may allocate returns false when memory runs
+// out, having changed nothing.
 class OpenList {
  public:
   OpenList() noexcept = default;
   OpenList(const OpenList&) = delete;
   OpenList& operator=(const OpenList&) = delete;
-  ~OpenList() { TextValue discarded(node_); }
+  ~OpenList() { TextValue discarded(node()); }
 
-  std::size_t size() const { return node_.size; }
-  bool holdsNumbers() const { return node_.kind == ValueNode::Kind::NUMBER_LIST; }
-  bool full() const { return node_.size == capacity_; }
+  std::size_t size() const { return size_; }
+  bool holdsNumbers() const { return kind_ == ValueNode::Kind::NUMBER_LIST; }
+  bool full() const { return size_ == capacity_; }
 
   bool append(double number) {
-    if (holdsNumbers() && node_.size < capacity_) {
-      node_.numbers[node_.size++] = number;
+    if (holdsNumbers() && size_ < capacity_) {
+      numbers_[size_++] = number;
       return true;
     }
     return appendSlow(number);
   }
   // Appends a finished value, taking it from its owner.
   bool append(TextValue&& element);
-  // Room for `count` elements in all (precondition: count > size()).
-  bool reserve(std::size_t count) { return grow(count); }
+  // Room for `count` elements in all; a list that has that room already
+  // keeps its array, so no count can shrink it below what it holds.
+  bool reserve(std::size_t count) { return count <= capacity_ || grow(count); }
   // Gives back the room left; a list that fails to shrink keeps its array.
   void shrinkToFit();
   // The finished list; this one is empty again.
@@ -56,9 +57,15 @@ class OpenList {
   bool appendSlow(double number);
   bool grow(std::size_t wanted);
   bool toValueList();
+  ValueNode node() const;
 
-  ValueNode node_{{0}, 0, ValueNode::Kind::NUMBER_LIST};
+  union {
+    double* numbers_ = nullptr;  // NUMBER_LIST
+    ValueNode* values_;          // VALUE_LIST
+  };
+  std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  ValueNode::Kind kind_ = ValueNode::Kind::NUMBER_LIST;
 };
 
 // Room for one more element in a full list, `read` bytes into a file of

@@ -1,7 +1,7 @@
-// The terrain checks: the read status, the record's shape, the two counts,
-// the heights list and its length against the largest position that the
-// frame renderer reads for the build's grid step.
-#include "terrain_check.h"
+// The verdict: the read status, the record's shape, the two counts, and the
+// heights list and its length against the largest position that the build
+// reads for its grid.
+#include "terrain_file.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,18 +13,39 @@
 #include <string_view>
 #include <utility>
 
+#include "terrain_input.h"
 
 namespace {
 
 constexpr std::string_view FILE_NAME = TERRAIN_FILE_NAME;
 constexpr std::uint64_t SATURATED = std::numeric_limits<std::uint64_t>::max();
 
-std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
-  return a != 0 && b > SATURATED / a ? SATURATED : a * b;
-}
+// A count that stops at SATURATED instead of wrapping round: the verdict's
+// arithmetic for the position that a build reads, whatever the counts.
+struct SaturatingCount {
+  std::uint64_t value;
 
-std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
-  return b > SATURATED - a ? SATURATED : a + b;
+  constexpr explicit SaturatingCount(std::uint64_t count) : value(count) {}
+  friend constexpr bool operator==(SaturatingCount a, SaturatingCount b) { return a.value == b.value; }
+  friend constexpr SaturatingCount operator+(SaturatingCount a, SaturatingCount b) {
+    return SaturatingCount(b.value > SATURATED - a.value ? SATURATED : a.value + b.value);
+  }
+  // Precondition: a >= b (a row less the first row, from 1).
+  friend constexpr SaturatingCount operator-(SaturatingCount a, SaturatingCount b) {
+    return SaturatingCount(a.value - b.value);
+  }
+  friend constexpr SaturatingCount operator*(SaturatingCount a, SaturatingCount b) {
+    return SaturatingCount(a.value != 0 && b.value > SATURATED / a.value ? SATURATED : a.value * b.value);
+  }
+};
+
+// The position (from 1) that a build of this look reads for grid point
+// (column, row), saturated.
+std::uint64_t positionRead(TerrainLook look, std::uint64_t columns, std::uint64_t rows, std::uint64_t column,
+                           std::uint64_t row) {
+  return heightPosition(look, SaturatingCount(columns), SaturatingCount(rows), SaturatingCount(column),
+                        SaturatingCount(row))
+      .value;
 }
 
 // The last of 1, 1 + step, 1 + 2·step, ... that is at most count - 1
@@ -63,7 +84,7 @@ std::string unseenByte(const ReadResult& read) {
   if (read.failure.byteOrderMark) {
     return ", found a UTF-8 byte-order mark";
   }
-  if (c < 0 || (c >= ' ' && c < 0x7F) || c == '\t' || c == '\n' || c == '\r') {
+  if (c < 0 || (c >= ' ' && c < 0x7F) || isBlank(c)) {
     return "";
   }
   char text[24];
@@ -71,10 +92,9 @@ std::string unseenByte(const ReadResult& read) {
   return text;
 }
 
-// The system's reason for a failed read, as its C runtime words it.
+// A read that could not reach the file's end, in the box.
 std::string streamProblem(const ReadResult& read) {
-  const std::string reason = read.streamError != 0 ? std::strerror(read.streamError) : "a read error";
-  return join({"The terrain file ", FILE_NAME, " could not be read to its end: ", reason, "."});
+  return join({"The terrain file ", FILE_NAME, " ", streamErrorText(read), "."});
 }
 
 std::string readProblem(const ReadResult& read) {
@@ -90,6 +110,11 @@ std::string readProblem(const ReadResult& read) {
 
 }  // namespace
 
+std::string streamErrorText(const ReadResult& read) {
+  const std::string reason = read.streamError != 0 ? std::strerror(read.streamError) : "a read error";
+  return "cannot be read to its end: " + reason;
+}
+
 std::string numberText(double number) {
   char text[32];
   std::snprintf(text, sizeof text, "%.15g", number);
@@ -101,18 +126,19 @@ std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, i
   if (columnCount <= 1 || rowCount <= 1 || gridStep < 1) {
     return 0;
   }
-  // The farthest corner read is (last column + step, last row + step), and
-  // height(c, r) is element (r - 1) × rowCount + c for every row r > 1.
+  // The farthest corner read is (last column + step, last row + step), in
+  // a row past the first.
   const auto step = static_cast<std::uint64_t>(gridStep);
   const std::uint64_t farRow = lastStart(rowCount, step) + step;
   const std::uint64_t farColumn = lastStart(columnCount, step) + step;
-  return saturatingAdd(saturatingMultiply(farRow - 1, rowCount), farColumn);
+  return positionRead(TerrainLook::PLAIN, columnCount, rowCount, farColumn, farRow);
 }
 
 std::uint64_t heightsNeeded(std::uint64_t columnCount, std::uint64_t rowCount, const Build& build) {
   if (build.look == TerrainLook::PLAIN) return heightsNeeded(columnCount, rowCount, build.gridStep);
   if (columnCount <= 1 || rowCount <= 1) return 0;
-  return saturatingMultiply(columnCount, rowCount);
+  // The last point as stored, the southeast corner.
+  return positionRead(TerrainLook::SHADED, columnCount, rowCount, columnCount, rowCount);
 }
 
 namespace {
@@ -142,14 +168,13 @@ std::string checkRecord(const ReadResult& read, const Build& build) {
                  "values, heights), but it is ",
                  what, "."});
   }
-  constexpr std::string_view COUNT_RULE =
-      " must be a whole number from 0 to 9007199254740992, but it is ";
+  const std::string countRule = " must be a whole number from 0 to " + numberText(LARGEST_COUNT) + ", but it is ";
   if (!isCount(terrain.element(1))) {
-    return join({"The column count (element 1) of the terrain in ", FILE_NAME, COUNT_RULE,
+    return join({"The column count (element 1) of the terrain in ", FILE_NAME, countRule,
                  describe(terrain.element(1)), "."});
   }
   if (!isCount(terrain.element(2))) {
-    return join({"The row count (element 2) of the terrain in ", FILE_NAME, COUNT_RULE,
+    return join({"The row count (element 2) of the terrain in ", FILE_NAME, countRule,
                  describe(terrain.element(2)), "."});
   }
   const ValueView heights = terrain.element(6);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr unsigned char CTRL_Z = 0x1A;
-
 #ifdef _WIN32
 std::int64_t tellPosition(std::FILE* file) { return _ftelli64(file); }
 bool seekPosition(std::FILE* file, std::int64_t position, int origin = SEEK_SET) {
@@ -62,8 +60,16 @@ bool startInput(Input& in, std::FILE* file, std::size_t blockSize) {
   in.file = file;
   in.start = tellPosition(file);
   if (in.start >= 0 && seekPosition(file, 0, SEEK_END)) {
-    in.length = tellPosition(file) - in.start;
-    seekPosition(file, in.start);
+    const std::int64_t end = tellPosition(file);
+    in.length = end >= in.start ? end - in.start : -1;
+    errno = 0;
+    if (!seekPosition(file, in.start)) {
+      // Not back where reading begins: what the file holds from there is
+      // unknown, which is no end of the file.
+      in.failed = true;
+      in.error = errno;
+      in.atEnd = true;
+    }
   }
   in.blockSize = in.start < 0 ? 1 : blockSize;
   in.buffer = static_cast<unsigned char*>(std::malloc(in.blockSize + 2));
@@ -125,13 +131,20 @@ bool atByteOrderMark(Input& in) {
   return bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
 }
 
-void leaveFileAfterLookAhead(Input& in) {
+bool leaveFileAfterLookAhead(Input& in) {
   const unsigned char* past = in.next < in.end ? in.next + 1 : in.end;
+  errno = 0;
+  bool left = true;
   if (in.start >= 0) {
-    seekPosition(in.file, in.start + streamIndex(in, past));
+    left = seekPosition(in.file, in.start + streamIndex(in, past));
   } else if (in.carriedReturn) {
-    std::ungetc('\r', in.file);
+    left = std::ungetc('\r', in.file) != EOF;
   } else if (past < in.end) {
-    std::ungetc(*past, in.file);
+    left = std::ungetc(*past, in.file) != EOF;
   }
+  if (!left) {
+    in.failed = true;
+    in.error = errno;
+  }
+  return left;
 }

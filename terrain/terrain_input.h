@@ -10,6 +10,18 @@
 #include <cstdint>
 #include <cstdio>
 
+// The character that ends a file in text mode.
+constexpr unsigned char CTRL_Z = 0x1A;
+
+// The notation's blanks: space, tab, line feed and carriage return (-1, the
+// end of the file, is none). One bit each, tested at once: the loops over
+// blanks between a terrain's heights stay as fast as four comparisons
+// written out.
+constexpr bool isBlank(int c) {
+  constexpr std::uint64_t BLANKS = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r';
+  return static_cast<unsigned>(c) <= ' ' && (BLANKS >> c & 1) != 0;
+}
+
 // `next` points at the look-ahead while it is below `end`; at `end` (where a
 // zero byte stands guard, so digit and blank loops need no bounds test) the
 // next block is due, or the file has ended. A CR that ends a block waits for
@@ -26,7 +38,10 @@ struct Input {
   const unsigned char* next = nullptr;
   const unsigned char* end = nullptr;
   std::int64_t start = -1;       // the file position where reading began; -1: none
-  std::int64_t length = -1;      // the bytes from there to the file's end; -1: not known
+  // The bytes from there to the file's end, as measured at the start; -1:
+  // not known. Only a hint: a file may grow or shrink while it is read,
+  // and some (/proc's) say 0 and hold more.
+  std::int64_t length = -1;
   std::int64_t blockIndex = 0;   // the stream index of buffer[0]
   bool atEnd = false;            // the file has ended, or a Ctrl-Z ended it, or a read failed
   bool failed = false;           // a read of the file failed: what follows is unknown
@@ -45,8 +60,9 @@ struct InputPlace {
 
 // Starts reading at the file's current position, in blocks of `blockSize`
 // (at least 1) characters; a file whose position can't be taken (a pipe)
-// is read one character at a time. False when there is no memory for the
-// block.
+// is read one character at a time. One whose length is measured but which
+// can't be positioned back has failed. False when there is no memory for
+// the block.
 bool startInput(Input& in, std::FILE* file, std::size_t blockSize);
 
 // Reads the next block; false at the end of the file, and where a read
@@ -77,7 +93,7 @@ inline void fetch(Input& in) { ++in.next; }
 inline int skipBlanks(Input& in) {
   for (;;) {
     const unsigned char* p = in.next;
-    while (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r') {
+    while (isBlank(*p)) {
       ++p;
     }
     in.next = p;
@@ -99,5 +115,6 @@ bool atByteOrderMark(Input& in);
 
 // Leaves the file just past the look-ahead: repositioned there, or, where it
 // can't be positioned (and is read a character at a time), given back the
-// one character read beyond it.
-void leaveFileAfterLookAhead(Input& in);
+// one character read beyond it. False, with `failed` and `error` set, where
+// the file could not be left so.
+bool leaveFileAfterLookAhead(Input& in);

@@ -4,7 +4,7 @@
 // nesting is limited by memory alone. The characters come from
 // terrain_input.h, the numbers from number_reader.h (rule N), the lists'
 // room from open_list.h.
-#include "terrain_reader.h"
+#include "terrain_file.h"
 
 #include <cstdlib>
 #include <new>
@@ -306,21 +306,23 @@ ReadResult readValue(std::FILE* file, std::size_t blockSize) {
     leaveFileAfterLookAhead(in);
     return withProblem(ReadProblem::NO_MEMORY);
   }
+  if (!in.failed) {
+    result.lookAhead = peek(in);
+    if (result.status == READ_OK) {
+      result.value = std::move(value);
+    } else {
+      const InputPlace place = placeOfLookAhead(in);
+      result.failure = ReadFailure{place.line, place.column, expected,
+                                   result.lookAhead == 0xEF && atByteOrderMark(in)};
+    }
+    leaveFileAfterLookAhead(in);
+  }
   if (in.failed) {
-    // Whatever the notation made of the bytes before, the file did not end there.
-    value = TextValue();
+    // Whatever the notation made of the bytes before, the file did not end
+    // there, or is not where the read promises to leave it.
     ReadResult failed = withProblem(ReadProblem::STREAM_ERROR);
     failed.streamError = in.error;
     return failed;
   }
-  result.lookAhead = peek(in);
-  if (result.status == READ_OK) {
-    result.value = std::move(value);
-  } else {
-    const InputPlace place = placeOfLookAhead(in);
-    result.failure = ReadFailure{place.line, place.column, expected,
-                                 result.lookAhead == 0xEF && atByteOrderMark(in)};
-  }
-  leaveFileAfterLookAhead(in);
   return result;
 }

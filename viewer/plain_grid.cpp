@@ -2,13 +2,12 @@
 // into filled quadrilaterals, sent in immediate mode every frame.
 #include "plain_grid.h"
 
-#include <cstddef>
 #include <cstdint>
 
 #include "call_layer.h"
 #include "platform_types.h"
 #include "scene.h"
-#include "terrain_grid.h"
+#include "terrain_file.h"
 
 namespace {
 
@@ -31,32 +30,32 @@ void drawQuadrilaterals() {
   const auto coordinate = [gridScale, centreOffset](std::int64_t number) {
     return static_cast<double>(number) * gridScale - centreOffset;
   };
-  // With fewer than two columns no row holds a quadrilateral: skip the rows
-  // too, which may be as many as the start-up accepts (up to 2^53).
-  if (columnCount <= 1) return;
-  for (std::int64_t j = 1; j <= rowCount - 1; j += step) {
-    // Indices, not row pointers: no address is formed for a row that no
-    // quadrilateral reads (a grid of one column reads none).
-    const std::ptrdiff_t nearRow = rowStart(j, rowCount);
-    const std::ptrdiff_t farRow = rowStart(j + step, rowCount);
+  // The drawn height of grid point (column, row), as the plain builds read it.
+  const auto y = [heights, columnCount, rowCount, heightScale](std::int64_t column, std::int64_t row) {
+    return heightScale * heightAt(heights, TerrainLook::PLAIN, columnCount, rowCount, column, row);
+  };
+  const std::int64_t lastRow = lastQuadrilateralRow(columnCount, rowCount);
+  for (std::int64_t j = 1; j <= lastRow; j += step) {
     const double zNear = coordinate(j);
     const double zFar = coordinate(j + step);
     double xLeft = coordinate(1);
     for (std::int64_t i = 1; i <= columnCount - 1; i += step) {
-      const auto left = static_cast<std::ptrdiff_t>(i);
-      const auto right = static_cast<std::ptrdiff_t>(i + step);
       const double xRight = coordinate(i + step);
       call::glColor3f(WHITE);
-      call::glVertex3f({xRight, heightScale * heights[nearRow + right], zNear});
-      call::glVertex3f({xLeft, heightScale * heights[nearRow + left], zNear});
-      call::glVertex3f({xLeft, heightScale * heights[farRow + left], zFar});
-      call::glVertex3f({xRight, heightScale * heights[farRow + right], zFar});
+      call::glVertex3f({xRight, y(i + step, j), zNear});
+      call::glVertex3f({xLeft, y(i, j), zNear});
+      call::glVertex3f({xLeft, y(i, j + step), zFar});
+      call::glVertex3f({xRight, y(i + step, j + step), zFar});
       xLeft = xRight;  // the next quadrilateral's left column is this one's right
     }
   }
 }
 
 }  // namespace
+
+std::int64_t lastQuadrilateralRow(std::int64_t columnCount, std::int64_t rowCount) {
+  return columnCount > 1 ? rowCount - 1 : 0;
+}
 
 void drawPlainGrid() {
   call::glBegin(GL_QUADS);

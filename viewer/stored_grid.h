@@ -1,11 +1,10 @@
 // Build S's view of the terrain: the grid read as it is stored (row 1 north,
-// column 1 west, one height per point, row after row), and where a point of
-// it is drawn: centred on the origin and scaled so that every size spans the
-// same width as the sample terrain.
+// column 1 west, one height per point, row after row: heightAt of the
+// shaded look), and where a point of it is drawn: centred on the origin and
+// scaled so that every size spans the same width as the sample terrain.
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
 // The width the surface spans along its longer side, in drawn units: the
@@ -25,11 +24,6 @@ inline bool drawsAnything(const StoredGrid& grid) { return grid.columns > 1 && g
 struct Block {
   std::int64_t firstColumn, lastColumn, firstRow, lastRow;
 };
-
-// Row r, column c is height (r - 1) x columns + c - 1, counting from 0.
-inline double storedHeight(const StoredGrid& grid, std::int64_t column, std::int64_t row) {
-  return grid.heights[static_cast<std::ptrdiff_t>((row - 1) * grid.columns + (column - 1))];
-}
 
 // Grid coordinates (possibly between points) to drawn units: the grid's
 // middle at the origin, one factor for x, z and height alike, so that slopes

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "terrain_file.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ struct Light {
   double x, y, z;
 };
 Light hillshadeLight() {
-  const double altitude = HILLSHADE_ALTITUDE_DEGREES * 3.14159265358979323846 / 180;
+  const double altitude = HILLSHADE_ALTITUDE_DEGREES * std::numbers::pi / 180;
   const double across = std::cos(altitude) / std::sqrt(2.0);
   return {-across, std::sin(altitude), -across};
 }
@@ -74,24 +77,28 @@ SurfaceColour colourOf(HeightRange range, double height, double brightness) {
 HeightRange heightRange(const StoredGrid& grid) {
   HeightRange range;
   bool any = false;
-  const auto count = static_cast<std::size_t>(grid.columns * grid.rows);
-  for (std::size_t n = 0; n < count; ++n) {
-    const double height = grid.heights[n];
-    if (!std::isfinite(height)) continue;
-    if (!any || height < range.lowest) range.lowest = height;
-    if (!any || height > range.highest) range.highest = height;
-    any = true;
+  for (std::int64_t row = 1; row <= grid.rows; ++row) {
+    for (std::int64_t column = 1; column <= grid.columns; ++column) {
+      const double height = heightAt(grid.heights, TerrainLook::SHADED, grid.columns, grid.rows, column, row);
+      if (!std::isfinite(height)) continue;
+      if (!any || height < range.lowest) range.lowest = height;
+      if (!any || height > range.highest) range.highest = height;
+      any = true;
+    }
   }
   return range;
 }
 
 SurfaceColour surfaceColourAt(const StoredGrid& grid, HeightRange range, std::int64_t column,
                               std::int64_t row) {
-  const double here = storedHeight(grid, column, row);
-  const double west = column > 1 ? storedHeight(grid, column - 1, row) : here;
-  const double east = column < grid.columns ? storedHeight(grid, column + 1, row) : here;
-  const double north = row > 1 ? storedHeight(grid, column, row - 1) : here;
-  const double south = row < grid.rows ? storedHeight(grid, column, row + 1) : here;
+  const auto at = [&grid](std::int64_t c, std::int64_t r) {
+    return heightAt(grid.heights, TerrainLook::SHADED, grid.columns, grid.rows, c, r);
+  };
+  const double here = at(column, row);
+  const double west = column > 1 ? at(column - 1, row) : here;
+  const double east = column < grid.columns ? at(column + 1, row) : here;
+  const double north = row > 1 ? at(column, row - 1) : here;
+  const double south = row < grid.rows ? at(column, row + 1) : here;
   const double brightness = hillshade(slope(column, grid.columns, west, here, east),
                                       slope(row, grid.rows, north, here, south));
   return colourOf(range, here, brightness);

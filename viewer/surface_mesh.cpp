@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "terrain_file.h"
+
 std::int64_t meshStep(const StoredGrid& grid) {
   const std::int64_t cells = std::max(grid.columns, grid.rows) - 1;
   return cells > MESH_CELLS ? (cells + MESH_CELLS - 1) / MESH_CELLS : 1;
@@ -22,7 +24,7 @@ double meanHeight(const StoredGrid& grid, const Block& block, double own) {
   std::int64_t count = 0;
   for (std::int64_t row = block.firstRow; row <= block.lastRow; ++row) {
     for (std::int64_t column = block.firstColumn; column <= block.lastColumn; ++column) {
-      const double height = storedHeight(grid, column, row);
+      const double height = heightAt(grid.heights, TerrainLook::SHADED, grid.columns, grid.rows, column, row);
       if (!std::isfinite(height)) continue;
       sum += height;
       ++count;
@@ -44,7 +46,7 @@ SurfaceMesh makeMesh(const StoredGrid& grid) {
     for (std::int64_t i = 0; i < mesh.columns; ++i) {
       const std::int64_t column = meshPosition(i, mesh.step, grid.columns);
       const Block block = blockAround(grid, mesh.step, column, row);
-      mesh.heights.push_back(meanHeight(grid, block, storedHeight(grid, column, row)));
+      mesh.heights.push_back(meanHeight(grid, block, heightAt(grid.heights, TerrainLook::SHADED, grid.columns, grid.rows, column, row)));
     }
   }
   return mesh;

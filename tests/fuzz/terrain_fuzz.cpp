@@ -9,9 +9,9 @@
 //   time from a positionable file;
 // - a list held as a list of values although all its elements are numbers;
 // - a read whose heap peak exceeds the bound of its file's size, counted in
-//   live bytes, and, for a file whose length the reader can know, counted
-//   as the room that its lists reserve (a growth as old and new array
-//   together, as a C runtime that copies a growing block needs them);
+//   live bytes (the sanitizers' realloc moves every block it grows, so a
+//   growth counts as old and new array together, as in a C runtime that
+//   copies a growing block);
 // - a refusal that does not name the file.
 //
 // The first input byte chooses how the file is read; the rest is the file.
@@ -19,6 +19,9 @@
 //   bit 3:    the file can't be positioned (ftell fails, as on a pipe)
 //   bit 4:    the platform gives no texture or list names, so build S draws
 //             with its fallbacks (coloured points, the calls every frame)
+//   bits 5-6: where a positionable file says its end is, from STATED_ENDS:
+//             at its end, or, as a file that grows or shrinks while it is
+//             read, before it, at 0 (as /proc's files do) or beyond it
 #include <sanitizer/allocator_interface.h>
 
 #include <algorithm>
@@ -32,7 +35,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -44,12 +46,27 @@
 #include "shaded_surface.h"
 #include "startup.h"
 #include "terrain_drawer.h"
+#include "test_streams.h"
 
 namespace {
 
 constexpr std::array<std::size_t, 8> BLOCK_SIZES{1, 2, 3, 7, 16, 64, 4096, READ_BLOCK_SIZE};
 constexpr unsigned char UNPOSITIONABLE = 8;
 constexpr unsigned char NO_NAMES = 16;
+constexpr int STATED_END_SHIFT = 5;
+
+// The length a file of `length` bytes says it has.
+enum class StatedEnd : std::uint8_t { EXACT, BEFORE, ZERO, BEYOND };
+std::int64_t statedLength(StatedEnd end, std::size_t length) {
+  const auto size = static_cast<std::int64_t>(length);
+  switch (end) {
+    case StatedEnd::BEFORE: return size / 3;
+    case StatedEnd::ZERO: return 0;
+    case StatedEnd::BEYOND: return 2 * size + 1;
+    case StatedEnd::EXACT: break;
+  }
+  return size;
+}
 using Accepted = std::array<bool, std::size(BUILDS)>;
 
 // The reader's heap bound: 24 bytes per byte of the file, its block, and a
@@ -61,62 +78,6 @@ constexpr std::size_t FIXED_HEAP_BYTES = 64 * 1024;
   std::fprintf(stderr, "terrain-fuzz: %s\n", what);
   std::abort();
 }
-
-// A read-only file over bytes in memory, through the C library's own stream
-// machinery; without a seek procedure ftell and fseek fail on it.
-struct MemoryFile {
-  const unsigned char* bytes;
-  std::size_t size;
-  std::size_t position;
-};
-
-ssize_t readMemory(void* cookie, char* into, std::size_t count) {
-  auto& file = *static_cast<MemoryFile*>(cookie);
-  const std::size_t n = std::min(count, file.size - file.position);
-  if (n > 0) std::memcpy(into, file.bytes + file.position, n);
-  file.position += n;
-  return static_cast<ssize_t>(n);
-}
-
-int seekMemory(void* cookie, off64_t* offset, int whence) {
-  auto& file = *static_cast<MemoryFile*>(cookie);
-  const off64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? static_cast<off64_t>(file.position)
-                                            : static_cast<off64_t>(file.size);
-  const off64_t target = base + *offset;
-  if (target < 0 || target > static_cast<off64_t>(file.size)) return -1;
-  file.position = static_cast<std::size_t>(target);
-  *offset = target;
-  return 0;
-}
-
-class OpenFile {
- public:
-  OpenFile(const unsigned char* bytes, std::size_t size, bool positionable)
-      : memory_{bytes, size, 0} {
-    cookie_io_functions_t functions{};
-    functions.read = readMemory;
-    if (positionable) functions.seek = seekMemory;
-    file_ = fopencookie(&memory_, "r", functions);
-    if (file_ == nullptr) fail("fopencookie failed");
-  }
-  ~OpenFile() { std::fclose(file_); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-
-  std::FILE* get() const { return file_; }
-  // What the stream still gives from where it stands.
-  std::string rest() const {
-    std::string text;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file_)) > 0;) text.append(chunk, n);
-    return text;
-  }
-
- private:
-  MemoryFile memory_;
-  std::FILE* file_ = nullptr;
-};
 
 // The heap in use while a meter runs, and its peak, from the sanitizer's
 // allocation hooks (a reallocation counts old and new block together).
@@ -142,7 +103,6 @@ void countRelease(const volatile void* block) {
 }
 
 ReadResult meteredRead(std::FILE* file, std::size_t blockSize, std::int64_t& peak) {
-  listStorage = StorageMeter{};
   meter = HeapMeter{true, 0, 0};
   ReadResult read = readValue(file, blockSize);
   meter.running = false;
@@ -294,27 +254,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned char* const bytes = size > 0 ? data + 1 : data;
   const std::size_t length = size > 0 ? size - 1 : 0;
   const std::size_t blockSize = BLOCK_SIZES[how % BLOCK_SIZES.size()];
-  const bool positionable = (how & UNPOSITIONABLE) == 0;
+  const std::string_view text(reinterpret_cast<const char*>(bytes), length);
+  test_support::StreamShape shape;
+  shape.positionable = (how & UNPOSITIONABLE) == 0;
+  shape.statedLength = statedLength(static_cast<StatedEnd>(how >> STATED_END_SHIFT & 3), length);
+  const bool positionable = shape.positionable;
 
-  OpenFile file(bytes, length, positionable);
+  const test_support::MemoryStream file(text, shape);
+  if (file.get() == nullptr) fail("fopencookie failed");
   std::int64_t peak = 0;
   ReadResult read = meteredRead(file.get(), blockSize, peak);
   const std::string rest = file.rest();
 
-  const std::size_t heapBound = HEAP_BYTES_PER_FILE_BYTE * length + blockSize + FIXED_HEAP_BYTES;
+  // A file that says it is longer than it is may have room made for what it
+  // says: the bound is that of the larger length.
+  const std::size_t bounded =
+      positionable ? std::max(length, static_cast<std::size_t>(shape.statedLength)) : length;
+  const std::size_t heapBound = HEAP_BYTES_PER_FILE_BYTE * bounded + blockSize + FIXED_HEAP_BYTES;
   if (static_cast<std::size_t>(peak) > heapBound) {
-    std::fprintf(stderr, "terrain-fuzz: a heap peak of %lld bytes for a file of %zu\n",
-                 static_cast<long long>(peak), length);
+    std::fprintf(stderr, "terrain-fuzz: a heap peak of %lld bytes for a file of %zu that says %lld\n",
+                 static_cast<long long>(peak), length, static_cast<long long>(shape.statedLength));
     fail("the read's heap peak exceeds the bound of the file's size");
   }
-  const auto roomBound = static_cast<std::int64_t>(HEAP_BYTES_PER_FILE_BYTE * length);
-  if (positionable && listStorage.peak > roomBound) {
-    std::fprintf(stderr, "terrain-fuzz: lists reserve %lld bytes for a file of %zu\n",
-                 static_cast<long long>(listStorage.peak), length);
-    fail("the room that the read's lists reserve exceeds the bound of the file's size");
-  }
-  if (blockSize != 1 || !positionable) {
-    OpenFile reference(bytes, length, true);
+  if (blockSize != 1 || !positionable || shape.statedLength != static_cast<std::int64_t>(length)) {
+    const test_support::MemoryStream reference(text, test_support::StreamShape{});
     const ReadResult expected = readValue(reference.get(), 1);
     if (!sameRead(read, expected, positionable)) {
       fail("the read differs from one a character at a time");

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "read_cases.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
 #include "text_file.h"
 
 namespace {
@@ -50,8 +50,13 @@ const ReadCase NUMBERS[] = {
     {"-.25}", READ_OK, "-0.25", '}'},
     {"0.12", READ_OK, "0.12000000000000001", -1},
     {"1.2.3", READ_OK, "1.2", '.'},
-    // Digits past the 22nd, whose d is no table's: 10^23, 10^24, ...
+    // The 22nd digit, the last of the quotients' table (d = 10^22), and the
+    // digits past it, whose d is no table's: 10^23 as 10^22 × 10, 10^24,
+    // ... Alone and in a list, whose fast road ends at the table's end.
+    {"0.0000000000000000000009", READ_OK, "9e-22", -1},
+    {"{0, 0.0000000000000000000009}", READ_OK, "{0, 9e-22}", -1},
     {"0.00000000000000000000009", READ_OK, "9.000000000000001e-23", -1},
+    {"{0, 0.00000000000000000000009}", READ_OK, "{0, 9.000000000000001e-23}", -1},
     {"{0, 0.000000000000000000000009}", READ_OK, "{0, 9e-24}", -1},
     {".", READ_FAIL, "0", -1},
     {"-.e1", READ_FAIL, "0", 'e'},

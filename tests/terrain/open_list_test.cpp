@@ -1,12 +1,14 @@
-// The list builder's room and its meter: what a closed list keeps, and a
-// growth counted as the old array and the new one together.
+// The list builder's room and its meter: what a closed list keeps, the
+// builder after close(), and a growth counted as the old array and the new
+// one together.
 #include "open_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "terrain_reader.h"
+#include "read_cases.h"
+#include "terrain_file.h"
 #include "text_file.h"
 
 namespace {
@@ -19,6 +21,29 @@ TEST(OpenList, AClosedListKeepsItsElementsAlone) {
   const TextValue closed = list.close();
   EXPECT_EQ(closed.size(), 3u);
   EXPECT_EQ(listStorage.bytes, 24);
+}
+
+// close() hands the list over and leaves the builder empty, holding numbers
+// and no room, so that it builds the next list afresh: nothing of the one
+// handed over is written again, a list of values included.
+TEST(OpenList, AfterCloseItBuildsAnewList) {
+  for (const bool values : {false, true}) {
+    SCOPED_TRACE(values ? "a list of values" : "a list of numbers");
+    OpenList list;
+    ASSERT_TRUE(list.append(1.0));
+    ASSERT_TRUE(list.append(2.0));
+    if (values) {
+      ASSERT_TRUE(list.append(OpenList().close()));
+    }
+    const TextValue first = list.close();
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_TRUE(list.holdsNumbers());
+    EXPECT_TRUE(list.full()) << "room left from the list handed over";
+    ASSERT_TRUE(list.append(3.0));
+    const TextValue second = list.close();
+    EXPECT_EQ(reader_test::describe(first.view()), values ? "{1, 2, {}}" : "{1, 2}");
+    EXPECT_EQ(reader_test::describe(second.view()), "{3}");
+  }
 }
 
 // A string that ends just past a growth: its codes, 8 bytes each, grew from

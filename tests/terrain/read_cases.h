@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "terrain_reader.h"
+#include "terrain_file.h"
 #include "text_file.h"
 
 namespace reader_test {

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "open_list.h"
-#include "sample_landscape.h"
-#include "terrain_check.h"
+#include "terrain_file.h"
 #include "scratch_folder.h"
 
 namespace {

@@ -1,7 +1,8 @@
-// The terrain checks: one table of files, refused with their message or
-// accepted, including the exact number of heights each grid step reads; and
-// the renderer's largest position for a few grids.
-#include "terrain_check.h"
+// The verdict: one table of files, refused with their message or accepted,
+// including the exact number of heights each grid step reads; the largest
+// position a plain build reads for a few grids; and which height each look
+// reads for a grid point.
+#include "terrain_file.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ struct Case {
   std::string message;  // "" accepted
 };
 
-TEST(TerrainCheck, RefusesWhatTheRendererCannotDrawAndAcceptsTheRest) {
+TEST(TerrainCheck, RefusesWhatTheBuildCannotDrawAndAcceptsTheRest) {
   const std::vector<Case> cases = {
       // The read itself.
       {"{256, 256 0}", 3,
@@ -122,6 +123,11 @@ TEST(TerrainCheck, RefusesWhatTheRendererCannotDrawAndAcceptsTheRest) {
       {terrain("9007199254740992", "9007199254740992", 0), 1,
        shortOf("9007199254740992 columns and 9007199254740992 rows",
                "more than 18446744073709551615", 0)},
+      // Just below 2^64, counted exactly: no saturation before it is due.
+      {terrain("4294967296", "4294967295", 0), 1,
+       shortOf("4294967296 columns and 4294967295 rows", "18446744065119617026", 0)},
+      {terrain("4294967296", "4294967295", 0), 3,
+       shortOf("4294967296 columns and 4294967295 rows", "18446744069414584321", 0)},
       // No row or no column drawn: no height read.
       {terrain("1000", "1", 0), 1, ""},
       {terrain("1", "1000", 0), 5, ""},
@@ -138,7 +144,8 @@ TEST(TerrainCheck, RefusesWhatTheRendererCannotDrawAndAcceptsTheRest) {
 }
 
 // A file that could not be read to its end is refused with the system's
-// reason, for every build; the record is not looked at.
+// reason, for every build, in the words a tool uses too; the record is not
+// looked at.
 TEST(TerrainCheck, RefusesAFileThatCouldNotBeReadWithTheReason) {
   for (const int error : {EIO, 0}) {
     ReadResult read;
@@ -146,15 +153,18 @@ TEST(TerrainCheck, RefusesAFileThatCouldNotBeReadWithTheReason) {
     read.problem = ReadProblem::STREAM_ERROR;
     read.streamError = error;
     const std::string reason = error != 0 ? std::strerror(error) : "a read error";
-    const TerrainVerdict verdict = judgeTerrain(read, 1);
-    EXPECT_EQ(verdict.status, TerrainStatus::REFUSED);
-    EXPECT_EQ(verdict.message, "The terrain file myterrain.txt could not be read to its end: " + reason + ".");
+    EXPECT_EQ(streamErrorText(read), "cannot be read to its end: " + reason);
+    for (const Build& build : BUILDS) {
+      const TerrainVerdict verdict = judgeTerrain(read, build);
+      EXPECT_EQ(verdict.status, TerrainStatus::REFUSED);
+      EXPECT_EQ(verdict.message, "The terrain file myterrain.txt cannot be read to its end: " + reason + ".");
+    }
   }
 }
 
-// The largest position the renderer reads: height(c, r) is element
+// The largest position a plain build reads: height(c, r) is element
 // (r - 1) × rowCount + c for r > 1, at the corner (last i + S, last j + S).
-TEST(TerrainCheck, HeightsNeededIsTheRenderersFarthestCorner) {
+TEST(TerrainCheck, HeightsNeededIsThePlainBuildsFarthestCorner) {
   struct Need {
     std::uint64_t columns, rows;
     int step;
@@ -202,6 +212,12 @@ TEST(TerrainCheck, EachBuildIsCheckedForWhatItReads) {
       {terrain("9007199254740992", "9007199254740992", 0), s,
        shadedShortOf("9007199254740992 columns and 9007199254740992 rows",
                      "more than 18446744073709551615", 0)},
+      {terrain("4294967296", "4294967295", 0), s,
+       shadedShortOf("4294967296 columns and 4294967295 rows", "18446744069414584320", 0)},
+      // A product that only just fits: (rows - 1) × columns is the largest
+      // multiple of the columns below 2^64.
+      {terrain("2147483647", "8589934593", 0), s,
+       shadedShortOf("2147483647 columns and 8589934593 rows", "18446744067267100671", 0)},
   };
   for (const BuildCase& k : cases) {
     SCOPED_TRACE(k.text.substr(0, 40) + " for build " + k.build.letter);
@@ -212,6 +228,38 @@ TEST(TerrainCheck, EachBuildIsCheckedForWhatItReads) {
   EXPECT_EQ(heightsNeeded(5, 3, s), 15u);
   EXPECT_EQ(heightsNeeded(5, 3, c), 11u);
   EXPECT_EQ(heightsNeeded(2, 1, s), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Which height each look reads for a grid point, the one rule that the
+// verdict and the drawers share: on heights 1, 2, 3, ... the height read is
+// the position. The plain look's first row begins one height in and its
+// rows step by the row count; the shaded look's rows by the column count.
+TEST(TerrainGrid, EachLookReadsTheHeightOfItsPosition) {
+  constexpr TerrainLook PLAIN = TerrainLook::PLAIN;
+  constexpr TerrainLook SHADED = TerrainLook::SHADED;
+  struct Point {
+    TerrainLook look;
+    std::int64_t columns, rows, column, row;
+    double position;
+  };
+  const Point points[] = {
+      {PLAIN, 3, 3, 1, 1, 2},  {PLAIN, 3, 3, 3, 1, 4},  {PLAIN, 3, 3, 1, 2, 4},  {PLAIN, 3, 3, 3, 3, 9},
+      {PLAIN, 5, 3, 5, 3, 11}, {PLAIN, 3, 5, 1, 2, 6},  {PLAIN, 3, 5, 3, 5, 23}, {SHADED, 3, 3, 1, 1, 1},
+      {SHADED, 3, 3, 3, 1, 3}, {SHADED, 3, 3, 1, 2, 4}, {SHADED, 5, 3, 5, 3, 15}, {SHADED, 3, 5, 3, 5, 15},
+      {SHADED, 3, 5, 2, 4, 11},
+  };
+  std::vector<double> heights(32);
+  for (std::size_t n = 0; n < heights.size(); ++n) heights[n] = static_cast<double>(n + 1);
+  for (const Point& p : points) {
+    SCOPED_TRACE(std::string(p.look == PLAIN ? "plain " : "shaded ") + std::to_string(p.columns) + " x " +
+                 std::to_string(p.rows) + " at (" + std::to_string(p.column) + ", " + std::to_string(p.row) + ")");
+    EXPECT_EQ(heightAt(heights.data(), p.look, p.columns, p.rows, p.column, p.row), p.position);
+    EXPECT_EQ(heightPosition(p.look, p.columns, p.rows, p.column, p.row), static_cast<std::int64_t>(p.position));
+  }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "read_cases.h"
-#include "terrain_reader.h"
+#include "terrain_file.h"
+#include "test_streams.h"
 #include "text_file.h"
 
 #if !defined(_WIN32)
@@ -58,15 +59,11 @@ INSTANTIATE_TEST_SUITE_P(BlockSizes, InputTextMode, ::testing::ValuesIn(reader_t
 // (POSIX only), which holds no position and is read one character at a time.
 #if !defined(_WIN32)
 std::string restAfterPipedRead(const std::string& text) {
-  int ends[2];
-  if (pipe(ends) != 0) return "(no pipe)";
-  const bool written = write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(ends[1]);
-  std::FILE* file = fdopen(ends[0], "rb");
-  readValue(file);
-  std::string rest = written ? "" : "(not written)";
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) rest.push_back(static_cast<char>(c));
-  std::fclose(file);
+  const test_support::PipedText piped(text);
+  if (piped.get() == nullptr) return "(no pipe)";
+  readValue(piped.get());
+  std::string rest;
+  for (int c = std::fgetc(piped.get()); c != EOF; c = std::fgetc(piped.get())) rest.push_back(static_cast<char>(c));
   return rest;
 }
 #endif

@@ -1,19 +1,23 @@
 // The reader at its limits. Everywhere: the room that the lists being read
 // reserve stays within 24 bytes per byte of the file, with a growth counted
 // as old and new array together, as a C runtime that copies a growing block
-// needs them. On POSIX hosts, each in a child process of its own: peak
+// needs them; and a stream's length is only a hint (with glibc's streams of
+// a test's own). On POSIX hosts, each in a child process of its own: peak
 // memory stays within 24 bytes per byte of the file plus 16 MiB for every
-// shape of input, and running out of memory ends in the orderly fatal
-// report. Process memory figures mean nothing under the sanitizers, which
-// skip them.
-#include "terrain_reader.h"
+// shape of input, from a file or through a pipe, and running out of memory
+// ends in the orderly fatal report. Process memory figures mean nothing
+// under the sanitizers, which skip them.
+#include "terrain_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
 #include "open_list.h"
+#include "read_cases.h"
+#include "test_streams.h"
 #include "text_file.h"
 
 namespace {
@@ -68,6 +72,46 @@ TEST(ReaderLimits, ReservedRoomIsBoundedByTheFilesSize) {
     EXPECT_LE(listStorage.peak, 24 * static_cast<std::int64_t>(shape.text.size()));
     EXPECT_GE(listStorage.peak, 8 * static_cast<std::int64_t>(shape.text.size()) / 3);  // the meter runs
   }
+}
+
+// A stream's length, measured at the start, is only a hint. One that gives
+// more than it said (a file that grows while it is read, /proc's files of
+// length 0) is read on past it as a pipe is; one that gives less ends where
+// its bytes do. Either way the value is the one its bytes hold, and the
+// lists' room stays within 24 bytes per byte of the larger of the two.
+TEST(ReaderLimits, AStreamsLengthIsOnlyAHint) {
+#if HALDRUN_MEMORY_STREAMS
+  const std::string texts[] = {
+      repeated("{0, ", "28.42, ", 20000, "1.5}"),  // heights, whose room follows the length
+      nestedNumberLists(64 * 1024, true),
+      repeated("{{}", ",1", 20000, "}"),
+      repeated("{", "{1},", 10000, "{}}"),
+      stringAfterNumbers(10000, true),
+  };
+  for (const std::string& text : texts) {
+    reader_test::TextFile file(text);
+    const ReadResult truth = readValue(file.get());
+    ASSERT_EQ(truth.status, READ_OK);
+    const std::string value = reader_test::describe(truth.value.view());
+    const auto size = static_cast<std::int64_t>(text.size());
+    for (const std::int64_t stated : {std::int64_t{0}, size / 3, size - 1, size + 1, 4 * size}) {
+      SCOPED_TRACE(text.substr(0, 8) + "... of " + std::to_string(size) + " bytes, said to be " +
+                   std::to_string(stated));
+      test_support::StreamShape shape;
+      shape.statedLength = stated;
+      const test_support::MemoryStream stream(text, shape);
+      ASSERT_NE(stream.get(), nullptr);
+      listStorage = StorageMeter{};
+      const ReadResult read = readValue(stream.get());
+      EXPECT_EQ(read.status, READ_OK);
+      EXPECT_EQ(read.lookAhead, truth.lookAhead);
+      EXPECT_TRUE(reader_test::describe(read.value.view()) == value) << "another value";
+      EXPECT_LE(listStorage.peak, 24 * std::max(size, stated));
+    }
+  }
+#else
+  GTEST_SKIP() << "no stream of the program's own that lies about its length on this system";
+#endif
 }
 
 }  // namespace
@@ -129,7 +173,7 @@ long long memoryFigure(const char* name) {
 // the process holds. 0 when the read completed, 3 when it found the
 // file's end early, 4 when it failed, each with its peak resident growth
 // within `room` too; 1 when it ran out; 2 otherwise.
-int readWithin(const TextFile& file, long long room) {
+int readWithin(std::FILE* file, long long room) {
   return inChild([&] {
     malloc_trim(0);  // what this process freed before no longer counts as its own
     if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
@@ -141,7 +185,7 @@ int readWithin(const TextFile& file, long long room) {
     getrlimit(RLIMIT_AS, &limit);
     limit.rlim_cur = static_cast<rlim_t>(memoryFigure("VmSize") + room);
     setrlimit(RLIMIT_AS, &limit);
-    const ReadResult read = readValue(file.get());
+    const ReadResult read = readValue(file);
     if (read.problem == ReadProblem::NO_MEMORY) {
       return 1;
     }
@@ -158,37 +202,49 @@ int readWithin(const TextFile& file, long long room) {
 // The shapes that cost the most memory per byte of the file: deep nesting,
 // open or closed, many small lists, a number list that turns into a list of
 // values, large number lists nested, open or closed, and strings, alone or
-// after a list's room. Each is read within 24 bytes per byte of the file
-// and 16 MiB, in address space and in resident memory, with this program's
-// realloc, which moves every growing block as the Windows heap does
-// (copying_realloc.cpp).
+// after a list's room; and through a pipe, which tells no length, the lists
+// of values one past a growth. Each is read within 24 bytes per byte of the
+// file and 16 MiB, in address space and in resident memory, with this
+// program's realloc, which moves every growing block as the Windows heap
+// does (copying_realloc.cpp).
 TEST(ReaderLimits, PeakMemoryIsBoundedByTheFilesSize) {
   if (!HALDRUN_MEMORY_MEASURED) GTEST_SKIP() << "no memory figures under the sanitizers";
   constexpr std::size_t MIB = 1024 * 1024;
   const std::string longString(16 * MIB + 1, 'a');
   struct Shape {
     std::string text;
+    bool piped;
     int outcome;  // as readWithin says
   };
   const Shape shapes[] = {
-      {repeated("", "{", 8 * MIB, std::string(8 * MIB, '}').c_str()), 0},
-      {std::string(16 * MIB, '{'), 3},
-      {repeated("", "{1,", 16 * MIB / 3, ""), 3},
-      {repeated("{", "{1},", 4 * MIB, "{}}"), 0},
-      {repeated("{", "1,{1},", 2 * MIB, "{}}"), 0},
-      {repeated("{", "1,", 8 * MIB, "{}}"), 0},
-      {nestedNumberLists(8 * MIB, true), 0},
-      {nestedNumberLists(8 * MIB, false), 3},
-      {stringAfterNumbers(16 * MIB + 1, true), 0},
-      {stringAfterNumbers(16 * MIB + 1, false), 4},
-      {repeated("{", "{},", 2 * MIB, "\"") + longString + "\"}", 0},
-      {"\"" + longString + "\"", 0},
-      {"\"" + longString, 4},
+      {repeated("", "{", 8 * MIB, std::string(8 * MIB, '}').c_str()), false, 0},
+      {std::string(16 * MIB, '{'), false, 3},
+      {repeated("", "{1,", 16 * MIB / 3, ""), false, 3},
+      {repeated("{", "{1},", 4 * MIB, "{}}"), false, 0},
+      {repeated("{", "1,{1},", 2 * MIB, "{}}"), false, 0},
+      {repeated("{", "1,", 8 * MIB, "{}}"), false, 0},
+      {nestedNumberLists(8 * MIB, true), false, 0},
+      {nestedNumberLists(8 * MIB, false), false, 3},
+      {stringAfterNumbers(16 * MIB + 1, true), false, 0},
+      {stringAfterNumbers(16 * MIB + 1, false), false, 4},
+      {repeated("{", "{},", 2 * MIB, "\"") + longString + "\"}", false, 0},
+      {"\"" + longString + "\"", false, 0},
+      {"\"" + longString, false, 4},
+      {repeated("{{}", ",1", 4 * MIB, "}"), true, 0},
+      {repeated("{", "{1},", 4 * MIB, "{1}}"), true, 0},
+      {repeated("{", "\"a\",", 4 * MIB, "\"a\"}"), true, 0},
   };
   for (const Shape& shape : shapes) {
-    SCOPED_TRACE(shape.text.substr(0, 8) + "... of " + std::to_string(shape.text.size()) + " bytes");
-    TextFile file(shape.text);
-    EXPECT_EQ(readWithin(file, 24 * static_cast<long long>(shape.text.size()) + 16 * MIB), shape.outcome);
+    SCOPED_TRACE(shape.text.substr(0, 8) + "... of " + std::to_string(shape.text.size()) + " bytes" +
+                 (shape.piped ? " through a pipe" : ""));
+    const long long room = 24 * static_cast<long long>(shape.text.size()) + 16 * MIB;
+    if (shape.piped) {
+      const test_support::PipedText piped(shape.text);
+      EXPECT_EQ(readWithin(piped.get(), room), shape.outcome);
+    } else {
+      const TextFile file(shape.text);
+      EXPECT_EQ(readWithin(file.get(), room), shape.outcome);
+    }
   }
 }
 
@@ -199,7 +255,7 @@ TEST(ReaderLimits, HeightsTakeAboutTheirOwnSize) {
   if (!HALDRUN_MEMORY_MEASURED) GTEST_SKIP() << "no memory figures under the sanitizers";
   constexpr std::size_t HEIGHTS = (std::size_t{1} << 22) + 1;
   TextFile file(repeated("{0, ", "28.42, ", HEIGHTS - 2, "1.5}"));
-  EXPECT_EQ(readWithin(file, 10 * static_cast<long long>(HEIGHTS)), 0);
+  EXPECT_EQ(readWithin(file.get(), 10 * static_cast<long long>(HEIGHTS)), 0);
 }
 
 // With too little address space, every way of running out of memory ends in

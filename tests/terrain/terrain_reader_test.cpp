@@ -4,7 +4,7 @@
 // or read. Rule N is in number_reader_test.cpp, the characters of the file
 // (text mode, positions, lines and columns, the byte-order mark, its end) in
 // terrain_input_test.cpp, the value read in text_value_test.cpp.
-#include "terrain_reader.h"
+#include "terrain_file.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "read_cases.h"
+#include "test_streams.h"
 #include "text_file.h"
 
 namespace {
@@ -138,57 +139,34 @@ TEST(ReaderProblem, NoFileIsReturned) {
   EXPECT_TRUE(read.value.isNumber());
 }
 
-#if defined(__GLIBC__)
-
-// A stream that gives `text` and then fails with EIO, as a failing disk
-// does; positionable or, like a broken pipe, not.
-struct FailingStream {
-  std::string text;
-  std::size_t given = 0;
-};
-
-ssize_t readFailing(void* cookie, char* into, std::size_t count) {
-  auto& stream = *static_cast<FailingStream*>(cookie);
-  if (stream.given == stream.text.size()) {
-    errno = EIO;
-    return -1;
-  }
-  const std::size_t n = std::min(count, stream.text.size() - stream.given);
-  std::memcpy(into, stream.text.data() + stream.given, n);
-  stream.given += n;
-  return static_cast<ssize_t>(n);
-}
-
-int seekFailing(void* cookie, off64_t* offset, int whence) {
-  auto& stream = *static_cast<FailingStream*>(cookie);
-  const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(stream.given)
-                                                                   : static_cast<off64_t>(stream.text.size());
-  if (base + *offset < 0) return -1;
-  stream.given = std::min(static_cast<std::size_t>(base + *offset), stream.text.size());
-  *offset = base + *offset;
-  return 0;
-}
-
-#endif
-
-// A read that fails mid-file is the result's problem, with the system's
-// errno, whatever the notation would have made of the bytes before it:
-// never the end of the file.
-TEST(ReaderProblem, AFailingReadIsReturned) {
-#if defined(__GLIBC__)
+// A stream that fails is the result's problem, with the system's errno,
+// whatever the notation would have made of the bytes before: never the end
+// of the file. A read may fail mid-file (positionable or, like a broken
+// pipe, not); or the stream can't be put back where reading began after
+// its length is measured, or, at the end, just past the look-ahead, so that
+// its bytes from there are unknown.
+TEST(ReaderProblem, AFailingStreamIsReturned) {
+#if HALDRUN_MEMORY_STREAMS
+  constexpr unsigned BACK_TO_THE_START = 1;  // the first seek from the start, after the length
+  constexpr unsigned PAST_THE_LOOK_AHEAD = 2;
+  struct Failing {
+    const char* what;
+    test_support::StreamShape shape;
+  };
+  const Failing failings[] = {
+      {"a read mid-file", {true, -1, true, 0}},
+      {"a read mid-pipe", {false, -1, true, 0}},
+      {"the seek back to the start", {true, -1, false, BACK_TO_THE_START}},
+      {"the seek past the look-ahead", {true, -1, false, PAST_THE_LOOK_AHEAD}},
+      {"every seek from the start", {true, -1, false, BACK_TO_THE_START | PAST_THE_LOOK_AHEAD}},
+  };
   for (const char* text : {"", "12", "{1, 2,", "{1, 2", "\"ab"}) {
-    for (const bool positionable : {true, false}) {
+    for (const Failing& failing : failings) {
       for (std::size_t blockSize : {std::size_t{1}, std::size_t{3}, READ_BLOCK_SIZE}) {
-        SCOPED_TRACE(std::string(text) + (positionable ? ", positionable" : ", a pipe") + ", blocks of " +
-                     std::to_string(blockSize));
-        FailingStream stream{text};
-        cookie_io_functions_t functions{};
-        functions.read = readFailing;
-        if (positionable) functions.seek = seekFailing;
-        std::FILE* file = fopencookie(&stream, "r", functions);
-        ASSERT_NE(file, nullptr);
-        const ReadResult read = readValue(file, blockSize);
-        std::fclose(file);
+        SCOPED_TRACE(std::string(text) + ": " + failing.what + " fails, blocks of " + std::to_string(blockSize));
+        const test_support::MemoryStream stream(text, failing.shape);
+        ASSERT_NE(stream.get(), nullptr);
+        const ReadResult read = readValue(stream.get(), blockSize);
         EXPECT_EQ(read.problem, ReadProblem::STREAM_ERROR);
         EXPECT_EQ(read.streamError, EIO);
         EXPECT_EQ(read.status, READ_FAIL);

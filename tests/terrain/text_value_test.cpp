@@ -1,7 +1,7 @@
 // The value read: its elements seen through views, a terrain's heights
 // held as one contiguous array of doubles, and a value nested a million
 // levels deep walked and freed without recursion.
-#include "text_value.h"
+#include "terrain_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "read_cases.h"
-#include "terrain_reader.h"
 #include "text_file.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_grid.h"
 #include "render_state.h"
 #include "shaded_surface.h"
 #include "viewer_fixture.h"
@@ -181,7 +182,7 @@ TEST_F(FrameRenderer, TooFewColumnsOrRowsDrawOnlyTheCrossAndTheCube) {
     std::int64_t columns, rows;
   };
   // The largest counts the start-up accepts: a frame must still end at once.
-  constexpr std::int64_t HUGE_COUNT = std::int64_t{1} << 53;
+  constexpr auto HUGE_COUNT = static_cast<std::int64_t>(LARGEST_COUNT);
   const Case cases[] = {{1, 7}, {7, 1}, {0, 0}, {1, 1}, {0, 7}, {7, 0}, {1, HUGE_COUNT},
                         {HUGE_COUNT, 1}, {0, HUGE_COUNT}, {HUGE_COUNT, 0}};
   const Terrain none{0, 0, {}};
@@ -193,6 +194,20 @@ TEST_F(FrameRenderer, TooFewColumnsOrRowsDrawOnlyTheCrossAndTheCube) {
     fake::clearJournal();
     drawFrame();
     expectJournal(expectedFrame(none, 1, 256));
+  }
+}
+
+// Without two columns no row holds a quadrilateral, and the rows are not
+// walked at all: a frame of 2^53 rows ends at once, not after walking them.
+TEST(PlainGrid, WalksNoRowOfAGridWithoutTwoColumns) {
+  struct Case {
+    std::int64_t columns, rows, lastRow;
+  };
+  constexpr auto HUGE_COUNT = static_cast<std::int64_t>(LARGEST_COUNT);
+  const Case cases[] = {{1, HUGE_COUNT, 0}, {0, HUGE_COUNT, 0}, {1, 7, 0}, {2, 2, 1},
+                        {3, 3, 2},          {2, HUGE_COUNT, HUGE_COUNT - 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(lastQuadrilateralRow(c.columns, c.rows), c.lastRow) << c.columns << " x " << c.rows;
   }
 }
 

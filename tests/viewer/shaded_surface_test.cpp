@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -146,7 +147,7 @@ TEST_F(ShadedSurfaceTest, TheLightComesFromTheNorthwest) {
 // A slope of 45 degrees facing the light square on shows at full
 // brightness; flat ground at the sine of the light's altitude.
 TEST_F(ShadedSurfaceTest, BrightnessIsTheLambertTermAboveTheFloor) {
-  const double flat = AMBIENT_FLOOR + (1 - AMBIENT_FLOOR) * std::sin(3.14159265358979 / 4);
+  const double flat = AMBIENT_FLOOR + (1 - AMBIENT_FLOOR) * std::sin(std::numbers::pi / 4);
   const double full = std::sqrt(2.0) / 2;  // rises by 1 per unit along the light's bearing
   EXPECT_NEAR(brightnessOf(plane(0, 0)), 0.75 * flat, 0.01);
   EXPECT_NEAR(brightnessOf(plane(full, full)), 0.75, 0.01);
@@ -315,6 +316,9 @@ TEST_F(ShadedSurfaceTest, WithoutAListOrATexture) {
     prepareShadedSurface();
     setUpShadedSurface();
     EXPECT_EQ(fake::journalOf("gluBuild2DMipmaps(").size(), c.textured ? 1u : 0u);
+    // No list of name 0 is begun when none can be had.
+    EXPECT_EQ(fake::journalOf("glNewList(").size(), c.genLists == 0 ? 0u : 1u);
+    EXPECT_EQ(fake::journalOf("glEndList(").size(), c.genLists == 0 ? 0u : 1u);
     fake::clearJournal();
     drawShadedSurface();
     if (c.genLists == 0) {
@@ -373,6 +377,49 @@ TEST_F(ShadedSurfaceTest, TheMeshAveragesAndKeepsAPeak) {
     const double drawnTop = *std::max_element(mesh.heights.begin(), mesh.heights.end()) * scale;
     EXPECT_NEAR(drawnTop, top * scale, PIXEL);
   }
+}
+
+// A height that is no finite number is coloured as the lowland, lit by its
+// neighbours' slopes: among flat ground, the flat lowland green to the byte,
+// though the range of the rest runs from 0 to 10.
+TEST_F(ShadedSurfaceTest, AHeightBeyondTheRangeIsColouredAsTheLowland) {
+  for (const double unbounded : {-std::numeric_limits<double>::infinity(), std::nan("")}) {
+    SCOPED_TRACE(unbounded);
+    const Grid grid{3, 3, {0, 0, 0, 0, unbounded, 0, 0, 0, 10}};
+    const std::vector<SurfaceColour> texels = textureOf(grid);
+    ASSERT_EQ(texels.size(), 9u);
+    EXPECT_EQ(texels[4], (SurfaceColour{123, 171, 98}));
+  }
+}
+
+// A block's colour is its points' mean, each channel rounded to the nearer
+// byte: of two points whose channels add up to an odd number, half a byte
+// up.
+TEST_F(ShadedSurfaceTest, TheMeanColourOfTwoPointsRoundsHalfUp) {
+  const Grid grid = square(4, [](std::int64_t c, std::int64_t r) { return static_cast<double>(c * c + 2 * r); });
+  const HeightRange range = heightRange(stored(grid));
+  bool halves = false;
+  for (std::int64_t column = 1; column < grid.columns; ++column) {
+    const SurfaceColour west = surfaceColourAt(stored(grid), range, column, 2);
+    const SurfaceColour east = surfaceColourAt(stored(grid), range, column + 1, 2);
+    const SurfaceColour mean = blockColour(stored(grid), range, Block{column, column + 1, 2, 2});
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int sum = west[k] + east[k];
+      halves = halves || sum % 2 == 1;
+      EXPECT_EQ(mean[k], (sum + 1) / 2) << "column " << column << ", channel " << k;
+    }
+  }
+  EXPECT_TRUE(halves) << "no pair of colours whose mean is a half";
+}
+
+// A mesh point whose block holds no finite height keeps its own, infinite
+// one; the finite points around it keep theirs.
+TEST_F(ShadedSurfaceTest, AMeshPointOfAnInfiniteHeightKeepsIt) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  const Grid grid{3, 2, {1, INF, 3, 4, 5, -INF}};
+  const SurfaceMesh mesh = makeMesh(stored(grid));
+  ASSERT_EQ(mesh.step, 1);
+  EXPECT_EQ(mesh.heights, (std::vector<double>{1, INF, 3, 4, 5, -INF}));
 }
 
 // Infinities, NaNs and the largest doubles give colours in range and

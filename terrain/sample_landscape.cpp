@@ -1,34 +1,33 @@
-// The sample landscape: a deterministic height field of rolling hills, a
-// meandering river valley and finer value noise, heights from 0 to about 60,
-// and its terrain record, written by the one terrain writer. Shared by the
-// sample-terrain tool, the tests and the benchmarks.
-#pragma once
-
+// The sample landscape: value noise over a hash of lattice points, hills
+// and a river valley, and its record through the one writer.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <numbers>
 
-#include "terrain_text.h"
+#include "terrain_file.h"
+#include "terrain_writer.h"
 
 namespace sample_landscape {
 
-constexpr double PI = 3.14159265358979323846;
+namespace {
+
+constexpr double PI = std::numbers::pi;
 
 // A hash of a lattice point to [0, 1).
-inline double latticeValue(std::int64_t x, std::int64_t y, std::uint32_t octave) {
+double latticeValue(std::int64_t x, std::int64_t y, std::uint32_t octave) {
   std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15u ^
                     static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Fu ^ octave * 0x165667B19E3779F9u;
   h ^= h >> 31;
   h *= 0xBF58476D1CE4E5B9u;
   h ^= h >> 29;
-  return static_cast<double>(h >> 11) / 9007199254740992.0;
+  return static_cast<double>(h >> 11) / EXACT_WHOLE_LIMIT;
 }
 
-inline double smooth(double t) { return t * t * (3 - 2 * t); }
+double smooth(double t) { return t * t * (3 - 2 * t); }
 
 // Value noise: the lattice values smoothly interpolated, in [0, 1).
-inline double valueNoise(double x, double y, std::uint32_t octave) {
+double valueNoise(double x, double y, std::uint32_t octave) {
   const double fx = std::floor(x);
   const double fy = std::floor(y);
   const auto ix = static_cast<std::int64_t>(fx);
@@ -41,8 +40,9 @@ inline double valueNoise(double x, double y, std::uint32_t octave) {
   return top * (1 - ty) + bottom * ty;
 }
 
-// The height at (u, v), both from 0 to 1 across the map.
-inline double height(double u, double v) {
+}  // namespace
+
+double height(double u, double v) {
   double noise = 0;
   double amplitude = 0.5;
   double frequency = 5;
@@ -60,9 +60,7 @@ inline double height(double u, double v) {
   return h < 0 ? 0 : (h > 60 ? 60 : h);
 }
 
-// Writes the terrain record of a size × size grid, heights with at most two
-// decimals. False when writing failed, with errno telling why.
-inline bool writeTerrain(std::FILE* out, int size) {
+bool writeTerrain(std::FILE* out, int size) {
   const double span = size > 1 ? size - 1 : 1;
   const auto heightAt = [span](int row, int column) { return height(column / span, row / span); };
   return writeTerrainRecord(out, size, size, 2, heightAt) == 0;

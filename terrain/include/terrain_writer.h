@@ -1,10 +1,10 @@
 // The one writer of the terrain record in the viewer's notation,
 // {columns, rows, 0, 0, 0, {heights}}, one grid row to a line, for every
-// command that writes a terrain (convert, sample) and the benchmarks. Each
-// height is written as printf's "%.*f" writes it with the decimals given,
-// then without trailing zeros, without a point for a whole number and
-// without the sign of a negative zero. Header-only and free of GDAL, so that
-// the Windows builds' tests and benchmarks write the sample with it too.
+// command that writes a terrain (convert, sample), the sample landscape and
+// the benchmarks. Each height is written as printf's "%.*f" writes it with
+// the decimals given, then without trailing zeros, without a point for a
+// whole number and without the sign of a negative zero. Header-only and free
+// of GDAL, so that the Windows builds' tests and benchmarks write with it too.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <string>
 
+#include "terrain_file.h"
+
 // Decimals beyond 17 (a relief below about 1e-11): every height is then
 // written with 17 significant digits, within far less than the tolerance of
 // a height no larger than the relief.
@@ -22,7 +24,7 @@ constexpr int MORE_THAN_FIXED_DECIMALS = 18;
 
 // The decimals that keep every height within `tolerance` (> 0) of its value.
 inline int decimalsWithin(double tolerance) {
-  // Rounding to 10^-d is off by at most half of it; the viewer's reader adds
+  // Rounding to 10^-d is off by at most half of it; the reader adds
   // a few units in the last place, far below the other half.
   const double decimals = std::ceil(-std::log10(tolerance));
   return decimals < 0 ? 0 : static_cast<int>(std::min(decimals, static_cast<double>(MORE_THAN_FIXED_DECIMALS)));
@@ -59,13 +61,12 @@ inline std::size_t formatHeight(double height, int decimals, char* text) {
   }
   // Beyond 2^53 a height times 10^decimals is no longer a whole number that a
   // double holds exactly; such heights are written with 17 significant digits.
-  constexpr double LARGEST_SCALED = 9007199254740992.0;
   // Every power of ten up to 10^22 is a double exactly: a table, not pow,
   // which is slow in the Windows C runtime.
   constexpr double POWERS_OF_TEN[18] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
   const double product = height * POWERS_OF_TEN[std::clamp(decimals, 0, 17)];
-  if (!(std::fabs(product) < LARGEST_SCALED)) {
+  if (!(std::fabs(product) < EXACT_WHOLE_LIMIT)) {
     return static_cast<std::size_t>(std::snprintf(text, 32, "%.17g", height));
   }
   // The product is within half a unit in its last place of the exact one, so

@@ -1,13 +1,16 @@
-// The heights' text (as printf's "%.*f" writes it, shortened) and the grid sizes: the fewest characters within the
-// tolerance, and the nearest grid that every build draws whole.
+// The one writer of the terrain record: each height's text (as printf's
+// "%.*f" writes it, shortened), the decimals that keep a tolerance, and a
+// write that fails, with the system's reason.
+#include "terrain_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "terrain_heights.h"
-#include "terrain_writer.h"
+#include "text_file.h"
 
 namespace {
 
@@ -45,12 +48,26 @@ TEST(HeightText, HasNoTrailingZerosAndWholeNumbersHaveNoFraction) {
   }
 }
 
+// The record of a 3 x 2 grid, a row to a line.
+TEST(TerrainRecord, IsOneGridRowToALine) {
+  const reader_test::TextFile file("", "w+b");
+  EXPECT_EQ(writeTerrainRecord(file.get(), 3, 2, 1, [](int row, int column) { return row + 0.3 * column; }), 0);
+  std::rewind(file.get());
+  EXPECT_EQ(file.rest(), "{3, 2, 0, 0, 0, {\n0, 0.3, 0.6,\n1, 1.3, 1.6\n}}\n");
+}
+
+// A write that fails returns the system's error number: a full device's
+// where there is one, and everywhere a stream that can't be written.
 TEST(TerrainRecord, AFailedWriteGivesTheSystemsReason) {
+  const auto heightAt = [](int row, int column) { return row + 0.5 * column; };
+#if !defined(_WIN32)
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
-  const int error = writeTerrainRecord(full, 256, 256, 2, [](int row, int column) { return row + 0.5 * column; });
+  EXPECT_EQ(writeTerrainRecord(full, 256, 256, 2, heightAt), ENOSPC);
   std::fclose(full);
-  EXPECT_EQ(error, ENOSPC);
+#endif
+  const reader_test::TextFile readOnly("");
+  EXPECT_NE(writeTerrainRecord(readOnly.get(), 256, 256, 2, heightAt), 0);
 }
 
 TEST(HeightText, TakesTheDecimalsThatKeepTheTolerance) {
@@ -62,12 +79,6 @@ TEST(HeightText, TakesTheDecimalsThatKeepTheTolerance) {
   EXPECT_EQ(decimalsWithin(1e-18), MORE_THAN_FIXED_DECIMALS);
   EXPECT_EQ(decimalsWithin(1e-300), MORE_THAN_FIXED_DECIMALS);
   EXPECT_EQ(decimalsWithin(1e-17), 17);
-}
-
-TEST(GridSize, IsTheNearestThatEveryBuildDrawsWhole) {
-  const std::pair<long long, int> cases[] = {{16, 16},   {17, 16},   {23, 16},     {24, 31},   {31, 31},
-                                             {200, 196}, {256, 256}, {4096, 4096}, {5000, 4096}};
-  for (const auto& [requested, size] : cases) EXPECT_EQ(nearestGridSize(requested), size) << requested;
 }
 
 }  // namespace
