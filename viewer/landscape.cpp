@@ -96,7 +96,9 @@ bool rayHitsGround(const Landscape& landscape, double exaggeration, const Point3
   double leave = 0;
   if (!clipToBox(box, origin, direction, enter, leave)) return false;
   // Samples half a grid cell apart across the ground (at least 64, at most
-  // 20000), then halving between the last sample above and the first below.
+  // 20000) to the first that lies on the other side of the ground than the
+  // ray's entry into the box (below it, when the ray comes in over the
+  // ground), then halving between the two.
   const double across = std::hypot(direction[0], direction[2]) * (leave - enter);
   const double cells = across / (landscape.frame.scale / 2);
   const int samples = static_cast<int>(std::clamp(std::ceil(cells), 64.0, 20000.0));
@@ -104,21 +106,18 @@ bool rayHitsGround(const Landscape& landscape, double exaggeration, const Point3
     const Point3 p = along(origin, direction, t);
     return p[1] > groundHeight(landscape, exaggeration, p[0], p[2]);
   };
-  if (!above(enter)) {
-    hit = along(origin, direction, enter);
-    return overGrid(landscape, hit[0], hit[2]);
-  }
+  const bool entersAbove = above(enter);
   double before = enter;
   for (int n = 1; n <= samples; ++n) {
     const double t = enter + (leave - enter) * n / samples;
-    if (above(t)) {
+    if (above(t) == entersAbove) {
       before = t;
       continue;
     }
     double after = t;
     for (int halving = 0; halving < 40; ++halving) {
       const double middle = (before + after) / 2;
-      (above(middle) ? before : after) = middle;
+      (above(middle) == entersAbove ? before : after) = middle;
     }
     hit = along(origin, direction, after);
     return true;

@@ -51,6 +51,7 @@ bool overGrid(const Landscape& landscape, double x, double z);
 double groundHeight(const Landscape& landscape, double exaggeration, double x, double z);
 
 // The first point where the ray from `origin` along `direction` meets the
-// shown ground; false when it passes over or beside the landscape.
+// shown ground (from above, or from below where it passes under an edge);
+// false when it passes over or beside the landscape.
 bool rayHitsGround(const Landscape& landscape, double exaggeration, const Point3& origin,
                    const Point3& direction, Point3& hit);

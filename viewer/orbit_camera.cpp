@@ -60,6 +60,13 @@ Point3 middleOf(const Box& box) {
           (box.low[2] + box.high[2]) / 2};
 }
 
+// What the framed eye looks at: the middle of the landscape at its lowest
+// height. Every ground point lies at or above it, so a view that reaches
+// that level inside the landscape's edges shows ground wherever it looks.
+Point3 footOf(const Box& box) {
+  return {(box.low[0] + box.high[0]) / 2, box.low[1], (box.low[2] + box.high[2]) / 2};
+}
+
 // The distance from a point to the box (0 inside), and to its farthest corner.
 double nearestInBox(const Box& box, const Point3& point) {
   double sum = 0;
@@ -205,12 +212,12 @@ Point3 rayThrough(const OrbitView& view, Pixel pixel) {
 double framedDistance(const Landscape& landscape, double exaggeration, double elevation,
                       double aspect) {
   // Seen from any azimuth, the turning landscape fills the cylinder about
-  // the vertical through its middle that reaches its corners: its two rims
+  // the vertical through its foot that reaches its corners: its two rims
   // are the farthest points out, so the distance that keeps both rims in
   // the window keeps the landscape in at every azimuth.
   const Box box = shownBox(landscape, exaggeration);
   const double radius = std::hypot(landscape.halfWidth, landscape.halfDepth);
-  const double halfHeight = (box.high[1] - box.low[1]) / 2;
+  const double height = box.high[1] - box.low[1];
   const Point3 back = backward(OPENING_AZIMUTH, elevation);
   const Point3 up = upward(OPENING_AZIMUTH, elevation);
   const Point3 side = cross(times(back, -1), up);
@@ -219,7 +226,7 @@ double framedDistance(const Landscape& landscape, double exaggeration, double el
   double distance = 0;
   for (int n = 0; n < RIM_SAMPLES; ++n) {
     const double angle = 2 * PI * n / RIM_SAMPLES;
-    for (const double y : {-halfHeight, halfHeight}) {
+    for (const double y : {0.0, height}) {
       const Point3 rim{radius * std::cos(angle), y, radius * std::sin(angle)};
       const double ahead = dot(rim, back);
       distance = std::max({distance, ahead + std::abs(dot(rim, side)) / tangentX,
@@ -234,13 +241,13 @@ double framedUnit(const Landscape& landscape, double aspect) {
 }
 
 void frameLandscape(OrbitCamera& camera, const Landscape& landscape) {
-  camera.target = middleOf(shownBox(landscape, camera.exaggeration));
+  camera.target = footOf(shownBox(landscape, camera.exaggeration));
   camera.distance = framedDistance(landscape, camera.exaggeration, camera.elevation, aspectOf(camera));
 }
 
 void placeCamera(OrbitCamera& camera, const Landscape& landscape, double azimuth, double elevation,
                  double distanceInUnits) {
-  camera.target = middleOf(shownBox(landscape, camera.exaggeration));
+  camera.target = footOf(shownBox(landscape, camera.exaggeration));
   camera.azimuth = 0;
   camera.elevation = elevation;
   camera.distance = distanceInUnits * framedUnit(landscape, aspectOf(camera));

@@ -11,7 +11,7 @@
 
 #include "landscape.h"
 
-constexpr double FIELD_OF_VIEW_DEGREES = 30;  // vertical
+constexpr double FIELD_OF_VIEW_DEGREES = 20;  // vertical
 constexpr double OPENING_AZIMUTH = 180;       // from the south: north away from the viewer
 constexpr double OPENING_ELEVATION = 35;
 constexpr double LOWEST_ELEVATION = 3;
@@ -79,11 +79,11 @@ double framedDistance(const Landscape& landscape, double exaggeration, double el
 double framedUnit(const Landscape& landscape, double aspect);
 
 // The landscape framed from the camera's own azimuth and elevation: the
-// target at the middle of its box, at the framed distance.
+// target at its middle at its lowest height, at the framed distance.
 void frameLandscape(OrbitCamera& camera, const Landscape& landscape);
 
-// The camera at a view told in the opening view's terms: the target at the
-// middle of the landscape's box, the distance in framed units.
+// The camera at a view told in the opening view's terms: the target as the
+// framing takes it, the distance in framed units.
 void placeCamera(OrbitCamera& camera, const Landscape& landscape, double azimuth, double elevation,
                  double distanceInUnits);
 

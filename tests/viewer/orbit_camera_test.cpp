@@ -107,8 +107,9 @@ TEST(OrbitCamera, TheOpeningViewFramesEveryShapeOfGridAtEveryAzimuth) {
     // Seen from the south, the grid's rectangle at the middle of its
     // heights fills at least 70 % of the width or of the height. Where the
     // grid is deeper than wide, or the window more than twice as wide as
-    // high, the circle that the turntable sweeps its corners through fills
-    // the window's narrower way, and the rectangle at least half of it.
+    // high or as high as wide, the circle that the turntable sweeps its
+    // corners through fills the window's narrower way, and the rectangle at
+    // least half of it.
     const Box box = shownBox(landscape, 1);
     const double middle = (box.low[1] + box.high[1]) / 2;
     const Extent flat = extentOf(opening, {{box.low[0], middle, box.low[2]}, {box.high[0], middle, box.low[2]},
@@ -116,7 +117,8 @@ TEST(OrbitCamera, TheOpeningViewFramesEveryShapeOfGridAtEveryAzimuth) {
     const double across = (flat.right - flat.left) / c.width;
     const double down = (flat.bottom - flat.top) / c.height;
     const bool tall = (box.high[1] - box.low[1]) > landscape.halfWidth;
-    const double share = c.columns >= c.rows && c.width <= 2 * c.height ? 0.70 : 0.50;
+    const bool squarish = c.width <= 2 * c.height && c.height <= 2 * c.width;
+    const double share = c.columns >= c.rows && squarish ? 0.70 : 0.50;
     if (!tall) {
       EXPECT_GE(std::max(across, down), share) << across << " of the width, " << down << " of the height";
     }
@@ -391,6 +393,9 @@ TEST(OrbitCamera, ARayMeetsTheGroundWhereItFirstReachesIt) {
   EXPECT_GT(hit[2], 0) << "the slope facing the eye";
   EXPECT_NEAR(hit[1], groundHeight(landscape, 1, hit[0], hit[2]), 1e-6);
   EXPECT_FALSE(rayHitsGround(landscape, 1, {400, 80, 0}, {0, 0, -1}, hit));
+  // From under the ground, up through the hill's top.
+  ASSERT_TRUE(rayHitsGround(landscape, 1, {0, -50, 0}, {0, 1, 0}, hit));
+  EXPECT_NEAR(hit[1], 40 * landscape.frame.scale, 1e-6);
   EXPECT_FALSE(rayHitsGround(landscape, 1, {0, 500, 0}, {0, 1, 0}, hit));
   const Terrain flat = terrainOf(9, 9, [](std::int64_t, std::int64_t) { return 3.0; });
   ASSERT_TRUE(rayHitsGround(flat.landscape, 1, {1, 100, 2}, {0.2, -1, 0.1}, hit));
