@@ -100,7 +100,9 @@ void HALDRUN_API glCallList(std::uint32_t list) { record("glCallList", list); }
 void HALDRUN_API glCallLists(std::int32_t count, std::uint32_t type, const void* lists) {
   const std::string text(static_cast<const char*>(lists), static_cast<std::size_t>(count));
   record("glCallLists", count, type, text.c_str());
-  state.rasterX += state.results.glyphWidth * static_cast<float>(count);
+  for (const char c : text) {
+    if (c != ' ' || state.results.spaceMoves) state.rasterX += state.results.glyphWidth;
+  }
 }
 // The current raster position; every other value asked for is 0.
 void HALDRUN_API glGetFloatv(std::uint32_t name, float* values) {

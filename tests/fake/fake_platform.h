@@ -83,6 +83,7 @@ struct Results {
   Handle createFont = FONT;           // 0: no font to be had
   std::int32_t useFontBitmaps = 1;    // 0: wglUseFontBitmapsA fails
   float glyphWidth = 7;               // how far each character of glCallLists moves the raster
+  bool spaceMoves = true;             // false: a space moves it not at all, as some systems' lists
 };
 
 // Installs the fake as the process seam and resets everything: every library

@@ -55,7 +55,7 @@ TEST_F(ExplorerFrame, TheViewAndTheSurfaceAsTheCameraSaysThenTheOverlay) {
                       "glClear(16640)",
                       "glMatrixMode(5889)",
                       "glLoadIdentity()",
-                      "gluPerspective(30, " + d(view.aspect) + ", " + d(view.nearPlane) + ", " +
+                      "gluPerspective(" + d(FIELD_OF_VIEW_DEGREES) + ", " + d(view.aspect) + ", " + d(view.nearPlane) + ", " +
                           d(view.farPlane) + ")",
                       "glMatrixMode(5888)",
                       "glLoadIdentity()",
@@ -99,6 +99,25 @@ TEST_F(ExplorerFrame, TheHintShowsUntilTheFirstInputAndF1ShowsTheKeys) {
   EXPECT_TRUE(holds(texts, "Ctrl") && holds(texts, "Esc") && holds(texts, "quit"));
   send(WM_KEYDOWN, VK_F1, 1);
   EXPECT_FALSE(holds(textsOf(frameJournal()), "Esc"));
+}
+
+// Where the font's space moves the raster position not at all, it is given
+// half an n's width, and each word is placed on its own.
+TEST_F(ExplorerFrame, ASpaceThatMovesNothingIsGivenHalfAnN) {
+  fake::results().spaceMoves = false;
+  show();
+  EXPECT_EQ(explorer.font.advance[' ' - FIRST_GLYPH], 4);
+  const std::vector<std::string> lines = frameJournal();
+  std::vector<float> wordsAt;  // the raster positions of the hint's first words, each after its shadow
+  for (std::size_t n = 1; n < lines.size(); ++n) {
+    if (lines[n] == "glCallLists(4, 5121, \"drag\")" || lines[n] == "glCallLists(2, 5121, \"to\")") {
+      float x = 0;
+      std::sscanf(lines[n - 1].c_str(), "glRasterPos2f(%f", &x);
+      wordsAt.push_back(x);
+    }
+  }
+  ASSERT_GE(wordsAt.size(), 4u) << "each word and its shadow";
+  EXPECT_EQ(wordsAt[2] - wordsAt[0], 4 * 7 + 4) << "\"drag\" and a space";
 }
 
 TEST_F(ExplorerFrame, NoLegendLeavesTheLegendAndTheArrowOut) {
