@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cwchar>
+#ifdef _WIN32
+#include <filesystem>
+#include <system_error>
+#endif
 
 namespace {
 
@@ -122,6 +126,46 @@ FilePath widePath(std::string_view ansi) {
     left -= length;
   }
   return path;
+}
+
+FilePath chosenPath(std::string_view ansi) {
+  const FilePath wide = widePath(ansi);
+#ifndef _WIN32
+  return wide;  // an ANSI code page is Windows' own: elsewhere the answer is whole
+#else
+  if (ansi.find('?') == std::string_view::npos) return wide;
+  if (std::FILE* file = openFile(wide, L"rb")) {  // a name with a '?' of its own
+    std::fclose(file);
+    return wide;
+  }
+  namespace fs = std::filesystem;
+  FilePath built;
+  std::size_t start = 0;
+  while (start <= ansi.size()) {
+    std::size_t end = ansi.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = ansi.size();
+    const std::string_view part = ansi.substr(start, end - start);
+    FilePath found = widePath(part);
+    if (part.find('?') != std::string_view::npos) {
+      // The folder's entries, one of which has this ANSI form.
+      int matches = 0;
+      std::error_code error;
+      for (fs::directory_iterator entry(built.empty() ? FilePath(L".") : built, error), last;
+           !error && entry != last; entry.increment(error)) {
+        const FilePath name = entry->path().filename().wstring();
+        if (ansiText(name) == part) {
+          found = name;
+          ++matches;
+        }
+      }
+      if (matches != 1) return wide;
+    }
+    built += found;
+    if (end < ansi.size()) built += static_cast<wchar_t>(ansi[end]);
+    start = end + 1;
+  }
+  return built;
+#endif
 }
 
 FilePath fileNameOf(const FilePath& path) {

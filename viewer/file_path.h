@@ -23,8 +23,14 @@ FilePath fullPath(const FilePath& path);
 // The path in the ANSI code page, a '?' for each letter it lacks.
 std::string ansiText(const FilePath& path);
 
-// An ANSI path (the Open dialog's) as a wide one.
+// An ANSI path as a wide one.
 FilePath widePath(std::string_view ansi);
+
+// The path that the Open dialog's ANSI answer stands for: where its code
+// page lacks a letter of a folder's or the file's name it holds a '?', and
+// the one name there whose ANSI form it is, is taken. The wide form of the
+// answer where there is none, or more than one.
+FilePath chosenPath(std::string_view ansi);
 
 // The last part of a path: the file's own name.
 FilePath fileNameOf(const FilePath& path);

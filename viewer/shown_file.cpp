@@ -113,7 +113,7 @@ void openFromDialog() {
   dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (bound.GetOpenFileNameA(&dialog) == 0) return;  // cancelled
   chosen.resize(std::strlen(chosen.c_str()));
-  showTerrainFile(widePath(chosen), FileMoment::LATER);
+  showTerrainFile(chosenPath(chosen), FileMoment::LATER);
   state.frameWanted = true;  // the dialog covered the window
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "scratch_folder.h"
+
 namespace {
 
 TEST(FilePath, NamesAndFolders) {
@@ -34,3 +38,28 @@ TEST(FilePath, AsciiGoesThroughTheAnsiFormsUnchanged) {
 }
 
 }  // namespace
+
+// The Open dialog answers in the ANSI code page, a '?' for each letter it
+// lacks: the folder's one name of that form is the file meant.
+TEST(FilePath, TheOpenDialogsQuestionMarksFindTheNamesMeant) {
+#ifndef _WIN32
+  GTEST_SKIP() << "an ANSI code page is Windows' own";
+#else
+  const test_support::WorkingFolder folder("haldrun-chosen");
+  const FilePath inner = L"\u041a\u0430\u0440\u0442\u044b \u65e5\u672c";
+  const FilePath name = L"Zugspitze \u0444.txt";
+  std::filesystem::create_directory(inner);
+  std::ofstream(std::filesystem::path(inner) / name) << "{}";
+  std::filesystem::create_directory(L"other \u0444");
+  const FilePath chosen = fullPath(inner + L"\\" + name);
+  const std::string ansi = ansiText(chosen);
+  ASSERT_NE(ansi.find('?'), std::string::npos) << "the test's letters are in the code page";
+  EXPECT_EQ(chosenPath(ansi), chosen);
+  EXPECT_TRUE(fileExists(chosenPath(ansi)));
+  // Relative, and with forward slashes.
+  EXPECT_EQ(chosenPath(ansiText(inner + L"/" + name)), inner + L"/" + name);
+  // Two names of one ANSI form: none is taken.
+  std::ofstream(std::filesystem::path(inner) / L"Zugspitze \u0448.txt") << "{}";
+  EXPECT_EQ(chosenPath(ansi), widePath(ansi));
+#endif
+}
