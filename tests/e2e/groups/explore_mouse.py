@@ -97,23 +97,23 @@ def open_dialog(env, build, inputs):
             f"the south as its --shot ({differing:.2%} of the pixels differ)")
 
 
+def processor_time(env, build, workdir, seconds, *args):
+    """The processor time build S takes in `seconds`, two seconds after its window shows."""
+    program, window = start(env, build, workdir, *args, debug="-all")
+    time.sleep(2)
+    pid = int(env.run(["xdotool", "getwindowpid", window]).stdout)
+    before = cpu_seconds(pid)
+    time.sleep(seconds)
+    taken = cpu_seconds(pid) - before
+    end_with_escape(env, program, window)
+    return taken
+
+
 def idle(env, build, inputs):
     workdir = env.workdir("idle", sample_terrain(inputs))
-    program, window = start(env, build, workdir, "--view", "180,35,1", debug="-all")
-    time.sleep(2)
-    pid = int(env.run(["xdotool", "getwindowpid", window]).stdout)
-    before = cpu_seconds(pid)
-    time.sleep(10)
-    still = cpu_seconds(pid) - before
-    end_with_escape(env, program, window)
+    still = processor_time(env, build, workdir, 10, "--view", "180,35,1")
     check(still <= 0.1, f"{still:.2f} s of processor time in 10 s with nothing moving")
-    program, window = start(env, build, workdir, debug="-all")
-    time.sleep(2)
-    pid = int(env.run(["xdotool", "getwindowpid", window]).stdout)
-    before = cpu_seconds(pid)
-    time.sleep(3)
-    turning = cpu_seconds(pid) - before
-    end_with_escape(env, program, window)
+    turning = processor_time(env, build, workdir, 3)
     check(turning > 0.5, f"only {turning:.2f} s of processor time in 3 s of the turntable: is it drawing?")
     return f"{still:.2f} s of processor time in 10 s still; {turning:.1f} s in 3 s of the turntable"
 
