@@ -277,15 +277,15 @@ class Environment:
         self.run(["wine", "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude",
                   "/t", "REG_SZ", "/d", ";".join(functions), "/f"], timeout=60)
 
-    def launch(self, exe, workdir, debug="-all", dll_overrides=None):
-        """Starts exe under Wine in workdir, standard input /dev/null, error output to a file."""
+    def launch(self, exe, workdir, debug="-all", dll_overrides=None, args=()):
+        """Starts exe (with args) under Wine in workdir, standard input /dev/null, error output to a file."""
         self.counter += 1
         stderr_path = os.path.join(workdir, f"stderr-{self.counter:02d}.txt")
         extra = {"WINEDEBUG": debug}
         if dll_overrides:
             extra["WINEDLLOVERRIDES"] = dll_overrides
         with open(stderr_path, "wb") as err:
-            popen = subprocess.Popen([wine_loader(exe), exe], cwd=workdir, env=self.env(**extra),
+            popen = subprocess.Popen([wine_loader(exe), exe, *args], cwd=workdir, env=self.env(**extra),
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=err)
         program = Program(popen, exe, workdir, stderr_path)

@@ -162,3 +162,83 @@ constexpr std::uint32_t GL_TEXTURE_MIN_FILTER = 0x2801;
 constexpr std::uint32_t GL_TEXTURE_WRAP_S = 0x2802;
 constexpr std::uint32_t GL_TEXTURE_WRAP_T = 0x2803;
 constexpr std::uint32_t GL_CLAMP_TO_EDGE = 0x812F;
+
+// Build S's mouse, menus, Open dialog and overlay.
+
+// The Open dialog's record (OPENFILENAMEA), with the fields of Windows 2000
+// on, so that the dialog shows its places bar.
+struct OPENFILENAMEA {
+  std::uint32_t lStructSize;
+  Handle hwndOwner;
+  Handle hInstance;
+  const char* lpstrFilter;
+  char* lpstrCustomFilter;
+  std::uint32_t nMaxCustFilter;
+  std::uint32_t nFilterIndex;
+  char* lpstrFile;
+  std::uint32_t nMaxFile;
+  char* lpstrFileTitle;
+  std::uint32_t nMaxFileTitle;
+  const char* lpstrInitialDir;
+  const char* lpstrTitle;
+  std::uint32_t Flags;
+  std::uint16_t nFileOffset;
+  std::uint16_t nFileExtension;
+  const char* lpstrDefExt;
+  LParam lCustData;
+  void* lpfnHook;
+  const char* lpTemplateName;
+  void* pvReserved;
+  std::uint32_t dwReserved;
+  std::uint32_t FlagsEx;
+};
+static_assert(sizeof(OPENFILENAMEA) == (sizeof(void*) == 4 ? 88 : 152));
+
+constexpr std::uint32_t WM_KEYUP = 0x0101;
+constexpr std::uint32_t WM_CHAR = 0x0102;
+constexpr std::uint32_t WM_COMMAND = 0x0111;
+constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
+
+constexpr WParam MK_LBUTTON = 0x0001;
+constexpr WParam MK_RBUTTON = 0x0002;
+constexpr WParam MK_SHIFT = 0x0004;
+constexpr std::int32_t WHEEL_DELTA = 120;
+
+constexpr WParam VK_SHIFT = 0x10;
+constexpr WParam VK_SPACE = 0x20;
+constexpr WParam VK_PRIOR = 0x21;  // Page Up
+constexpr WParam VK_NEXT = 0x22;   // Page Down
+constexpr WParam VK_HOME = 0x24;
+constexpr WParam VK_F1 = 0x70;
+constexpr WParam VK_F5 = 0x74;
+
+constexpr std::uint32_t CS_DBLCLKS = 0x0008;
+constexpr std::uint32_t MF_STRING = 0x0000;
+constexpr std::uint32_t MF_UNCHECKED = 0x0000;
+constexpr std::uint32_t MF_CHECKED = 0x0008;
+constexpr std::uint32_t MF_POPUP = 0x0010;
+constexpr std::uint32_t MF_SEPARATOR = 0x0800;
+constexpr std::uint32_t MF_BYCOMMAND = 0x0000;
+constexpr std::uint32_t SWP_NOMOVE = 0x0002;
+constexpr std::uint32_t SWP_NOZORDER = 0x0004;
+constexpr std::uint32_t SWP_NOACTIVATE = 0x0010;
+constexpr std::uint32_t OFN_HIDEREADONLY = 0x00000004;
+constexpr std::uint32_t OFN_NOCHANGEDIR = 0x00000008;
+constexpr std::uint32_t OFN_PATHMUSTEXIST = 0x00000800;
+constexpr std::uint32_t OFN_FILEMUSTEXIST = 0x00001000;
+constexpr std::uint32_t OFN_EXPLORER = 0x00080000;
+constexpr std::int32_t FW_NORMAL = 400;
+constexpr std::uint32_t ANSI_CHARSET = 0;
+constexpr std::uint32_t DEFAULT_QUALITY = 0;
+constexpr std::uint32_t ANTIALIASED_QUALITY = 4;
+
+constexpr std::uint32_t GL_TRIANGLES = 4;
+constexpr std::uint32_t GL_CURRENT_RASTER_POSITION = 0x0B07;
+constexpr std::uint32_t GL_PACK_ALIGNMENT = 0x0D05;
+constexpr std::uint32_t GL_RGBA = 0x1908;

@@ -112,6 +112,31 @@ bool makeTexture(std::uint32_t texture) {
   return true;
 }
 
+// The texture and the list under the names given, new ones for 0. A list
+// that once held a surface is emptied for a terrain that draws none.
+void makeSurfaceObjects(std::uint32_t texture, std::uint32_t list) {
+  ShadedSurface& surface = shadedSurface;
+  surface.setUp = true;
+  const bool drawn = drawsAnything(surface.grid);
+  if (drawn) {
+    if (texture == 0) call::glGenTextures(1, &texture);
+    if (texture != 0 && makeTexture(texture)) {
+      surface.texture = texture;
+    } else {
+      colourMesh();
+    }
+  }
+  if (list == 0) {
+    if (!drawn) return;
+    list = call::glGenLists(1);
+    if (list == 0) return;
+  }
+  call::glNewList(list, GL_COMPILE);
+  if (drawn) sendSurface();
+  call::glEndList();
+  surface.list = list;
+}
+
 }  // namespace
 
 SurfaceImage surfaceImage(const StoredGrid& grid, HeightRange range) {
@@ -149,23 +174,14 @@ void prepareShadedSurface() {
 void setUpShadedSurface() {
   call::glEnable(GL_DEPTH_TEST);
   call::glDepthFunc(GL_LEQUAL);
-  ShadedSurface& surface = shadedSurface;
-  if (surface.setUp) return;
-  surface.setUp = true;
-  if (!drawsAnything(surface.grid)) return;
-  std::uint32_t texture = 0;
-  call::glGenTextures(1, &texture);
-  if (texture != 0 && makeTexture(texture)) {
-    surface.texture = texture;
-  } else {
-    colourMesh();
-  }
-  const std::uint32_t list = call::glGenLists(1);
-  if (list == 0) return;
-  call::glNewList(list, GL_COMPILE);
-  sendSurface();
-  call::glEndList();
-  surface.list = list;
+  if (shadedSurface.setUp) return;
+  makeSurfaceObjects(0, 0);
+}
+
+void replaceShadedSurface() {
+  const ShadedSurface before = std::move(shadedSurface);
+  prepareShadedSurface();
+  if (before.setUp) makeSurfaceObjects(before.texture, before.list);
 }
 
 void drawShadedSurface() {

@@ -40,6 +40,11 @@ void prepareShadedSurface();
 // only, the texture and the list.
 void setUpShadedSurface();
 
+// Another terrain in the scene, with the rendering context current: the
+// surface prepared again and, once the window has set it up, its texture
+// and list made again under the names they had.
+void replaceShadedSurface();
+
 // The terrain of one frame: the list, or the same calls in immediate mode.
 void drawShadedSurface();
 

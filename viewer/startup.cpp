@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "binding.h"
+#include "explorer_startup.h"
 #include "frame_renderer.h"
 #include "process.h"
 #include "run_loop.h"
@@ -20,8 +21,6 @@
 #include "window_procedure.h"
 
 namespace {
-
-constexpr const char* WINDOW_TITLE = "Korvo Engine (Esc to quit)";
 
 // Reads the one terrain record, or ends the program: a file that can't be
 // opened, or a terrain too large for memory, gives the fatal report; a record
@@ -53,12 +52,14 @@ void adoptTerrain(TextValue&& terrain, SceneState& into) {
   into.heightCount = heights.size();
 }
 
-void runHaldrun(const Build& build) {
+void runHaldrun(const Build& build, const std::vector<std::wstring>& arguments) {
   scene = SceneState(build.gridStep);
   terrainDrawer = drawerFor(build.look);
   processSeam.maskFloatingPointExceptions();
   bindEntryPoints(prepareShellDuringBinding);
   initWindowShell();
+  // Build S is a viewer to explore with, from here on its own.
+  if (build.look == TerrainLook::SHADED) runExplorer(build, arguments);
 
   loadTerrain(build);
   terrainDrawer.adopt();

@@ -3,12 +3,20 @@
 // to the shell's run loop.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "terrain_file.h"
 #include "scene.h"
 
+// The caption of the window until it is shown.
+constexpr const char* WINDOW_TITLE = "Korvo Engine (Esc to quit)";
+
 // Runs Haldrun as the build says (its grid step and look) and ends the
-// program: exit status 0 after the run loop, 1 after any failure.
-[[noreturn]] void runHaldrun(const Build& build);
+// program: exit status 0 after the run loop, 1 after any failure. The
+// arguments after the program's name are build S's; builds A, B and C take
+// none and look at none.
+[[noreturn]] void runHaldrun(const Build& build, const std::vector<std::wstring>& arguments = {});
 
 // Moves a checked terrain into the scene state and sets the scene's counts
 // and heights from it.

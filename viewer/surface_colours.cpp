@@ -104,6 +104,10 @@ SurfaceColour surfaceColourAt(const StoredGrid& grid, HeightRange range, std::in
   return colourOf(range, here, brightness);
 }
 
+SurfaceColour flatGroundColour(HeightRange range, double height) {
+  return colourOf(range, height, hillshade(0, 0));
+}
+
 SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, const Block& block) {
   std::array<std::uint64_t, 3> sum{};
   for (std::int64_t row = block.firstRow; row <= block.lastRow; ++row) {

@@ -24,6 +24,9 @@ HeightRange heightRange(const StoredGrid& grid);
 SurfaceColour surfaceColourAt(const StoredGrid& grid, HeightRange range, std::int64_t column,
                               std::int64_t row);
 
+// The colour of flat ground at a height: what the legend shows for it.
+SurfaceColour flatGroundColour(HeightRange range, double height);
+
 // The mean colour of the points of a block: what the block shows when it is
 // smaller than a pixel (of one point, that point's colour).
 SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, const Block& block);

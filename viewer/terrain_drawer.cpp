@@ -6,17 +6,18 @@
 
 namespace {
 
-// The plain grid needs nothing before its frames.
+// The plain grid needs nothing before its frames, and its terrain is read once.
 void nothingBeforeFrames() {}
 
 }  // namespace
 
 TerrainDrawer drawerFor(TerrainLook look) {
   switch (look) {
-    case TerrainLook::SHADED: return {prepareShadedSurface, setUpShadedSurface, drawShadedSurface};
+    case TerrainLook::SHADED:
+      return {prepareShadedSurface, setUpShadedSurface, drawShadedSurface, replaceShadedSurface};
     case TerrainLook::PLAIN: break;
   }
-  return {nothingBeforeFrames, nothingBeforeFrames, drawPlainGrid};
+  return {nothingBeforeFrames, nothingBeforeFrames, drawPlainGrid, nothingBeforeFrames};
 }
 
 TerrainDrawer terrainDrawer = drawerFor(TerrainLook::PLAIN);

@@ -10,6 +10,7 @@ struct TerrainDrawer {
   void (*adopt)();    // the terrain is in the scene; no window yet
   void (*prepare)();  // at render-state set-up, with the rendering context current
   void (*draw)();     // the terrain of one frame, after the view is set
+  void (*replace)();  // another terrain is in the scene, with the rendering context current
 };
 
 // The drawer of a look.

@@ -46,17 +46,6 @@ void handleKey(Handle window, WParam wParam, LParam lParam) {
   }
 }
 
-// A failed BeginPaint is reported and ends the run through the quit message;
-// the frame is still drawn and the paint still ended.
-void paint(Handle window) {
-  if (call::BeginPaint(window, shell.paintStructBlock) == 0) {
-    showMessageBox(BEGIN_PAINT_FAILED, "Error", MB_ICONERROR);
-    call::PostQuitMessage(0);
-  }
-  drawFrame();
-  call::EndPaint(window, shell.paintStructBlock);
-}
-
 void resize(Handle window) {
   bound.GetClientRect(window, shell.clientRectBlock);
   call::glViewport(shell.clientRectBlock->right, shell.clientRectBlock->bottom);
@@ -64,13 +53,22 @@ void resize(Handle window) {
 
 }  // namespace
 
+void paintWith(Handle window, void (*draw)()) {
+  if (call::BeginPaint(window, shell.paintStructBlock) == 0) {
+    showMessageBox(BEGIN_PAINT_FAILED, "Error", MB_ICONERROR);
+    call::PostQuitMessage(0);
+  }
+  draw();
+  call::EndPaint(window, shell.paintStructBlock);
+}
+
 LResult HALDRUN_API WndProc(Handle window, std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
     case WM_SHOWWINDOW:
       shell.windowHandle = window;
       initRenderState();
       return 0;
-    case WM_PAINT: paint(window); return 0;
+    case WM_PAINT: paintWith(window, drawFrame); return 0;
     case WM_SIZE: resize(window); return 0;
     case WM_KEYDOWN: handleKey(window, wParam, lParam); return 0;
     case WM_CLOSE: call::PostQuitMessage(0); return 0;

@@ -12,7 +12,8 @@ from builds import GRID_STEPS, SHADED
 from environment import check, wait_for
 from traces import RelayReader, pe_image, pe_is_64, relay_calls, split_error_output
 
-SHOWN_TITLE = "^ZizodeZezez$"
+# The shown window's title; build S adds the name of the file it shows.
+SHOWN_TITLE = "^ZizodeZezez( - .+)?$"
 TERRAIN_FILE = "myterrain.txt"
 LIBRARIES = ["user32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "kernel32.dll",
              "comdlg32.dll", "opengl32.dll", "glu32.dll"]

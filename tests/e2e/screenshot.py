@@ -26,7 +26,7 @@ def screenshot(exe, terrain, seconds, path):
     with Environment("screenshot") as env:
         workdir = env.workdir("screenshot", terrain)
         program = env.launch(exe, workdir)
-        shown = wait_for(lambda: env.visible_windows("^(ZizodeZezez|Error|FAILED!!!)$")
+        shown = wait_for(lambda: env.visible_windows("^(ZizodeZezez( - .+)?|Error|FAILED!!!)$")
                          or not program.running(), 30, "a window")
         if not program.running():
             sys.stderr.write(split_error_output(program.stderr_bytes()).decode("latin-1"))
@@ -35,7 +35,7 @@ def screenshot(exe, terrain, seconds, path):
         time.sleep(seconds)  # as long as asked to show it
         env.screenshot(window, path)
         name = env.run(["xdotool", "getwindowname", window]).stdout.strip()
-        if name == "ZizodeZezez":
+        if name.startswith("ZizodeZezez"):
             env.key(window, "Escape", closing=True)
         else:
             print(f"the program shows a box titled {name!r}", file=sys.stderr)

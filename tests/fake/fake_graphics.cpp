@@ -3,6 +3,7 @@
 // drawing calls that the program makes, each journaled.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "fake_state.h"
 
@@ -43,6 +44,22 @@ std::int32_t HALDRUN_API SetPixelFormat(Handle deviceContext, std::int32_t forma
   return state.results.setPixelFormat;
 }
 
+Handle HALDRUN_API CreateFontA(std::int32_t height, std::int32_t width, std::int32_t escapement,
+                               std::int32_t orientation, std::int32_t weight, std::uint32_t italic,
+                               std::uint32_t underline, std::uint32_t strikeOut,
+                               std::uint32_t charSet, std::uint32_t outPrecision,
+                               std::uint32_t clipPrecision, std::uint32_t quality,
+                               std::uint32_t pitchAndFamily, const char* face) {
+  record("CreateFontA", height, width, escapement, orientation, weight, italic, underline,
+         strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, face);
+  return state.results.createFont;
+}
+
+Handle HALDRUN_API SelectObject(Handle deviceContext, Handle object) {
+  record("SelectObject", deviceContext, object);
+  return SELECTED_BEFORE;
+}
+
 bool quitQueued() {
   return std::any_of(state.queue.begin(), state.queue.end(),
                      [](const QueuedMessage& queued) { return queued.message.message == WM_QUIT; });
@@ -79,6 +96,51 @@ void HALDRUN_API glClearColor(float red, float green, float blue, float alpha) {
   record("glClearColor", red, green, blue, alpha);
 }
 void HALDRUN_API glCallList(std::uint32_t list) { record("glCallList", list); }
+// Bytes journaled as a string; each moves the raster position by a glyph.
+void HALDRUN_API glCallLists(std::int32_t count, std::uint32_t type, const void* lists) {
+  const std::string text(static_cast<const char*>(lists), static_cast<std::size_t>(count));
+  record("glCallLists", count, type, text.c_str());
+  for (const char c : text) {
+    if (c != ' ' || state.results.spaceMoves) state.rasterX += state.results.glyphWidth;
+  }
+}
+// The current raster position; every other value asked for is 0.
+void HALDRUN_API glGetFloatv(std::uint32_t name, float* values) {
+  record("glGetFloatv", name);
+  if (name == GL_CURRENT_RASTER_POSITION) {
+    values[0] = state.rasterX;
+    values[1] = state.rasterY;
+    values[2] = 0;
+    values[3] = 1;
+  } else {
+    values[0] = 0;
+  }
+}
+void HALDRUN_API glListBase(std::uint32_t base) { record("glListBase", base); }
+void HALDRUN_API glOrtho(double left, double right, double bottom, double top, double zNear,
+                         double zFar) {
+  record("glOrtho", left, right, bottom, top, zNear, zFar);
+}
+void HALDRUN_API glRasterPos2f(float x, float y) {
+  record("glRasterPos2f", x, y);
+  state.rasterX = x;
+  state.rasterY = y;
+}
+// RGBA bytes of fake::pixelByte, rows from the bottom, four bytes a pixel.
+void HALDRUN_API glReadPixels(std::int32_t x, std::int32_t y, std::int32_t width,
+                              std::int32_t height, std::uint32_t format, std::uint32_t type,
+                              void* pixels) {
+  record("glReadPixels", x, y, width, height, format, type);
+  auto* bytes = static_cast<unsigned char*>(pixels);
+  for (std::int32_t row = 0; row < height; ++row) {
+    for (std::int32_t column = 0; column < width; ++column) {
+      for (std::int32_t channel = 0; channel < 4; ++channel) {
+        *bytes++ = pixelByte(x + column, y + row, channel);
+      }
+    }
+  }
+}
+void HALDRUN_API glScalef(float x, float y, float z) { record("glScalef", x, y, z); }
 void HALDRUN_API glColor3f(float red, float green, float blue) {
   record("glColor3f", red, green, blue);
 }
@@ -146,12 +208,21 @@ std::int32_t HALDRUN_API wglDeleteContext(Handle renderingContext) {
 void HALDRUN_API wglMakeCurrent(Handle deviceContext, Handle renderingContext) {
   record("wglMakeCurrent", deviceContext, renderingContext);
 }
+std::int32_t HALDRUN_API wglUseFontBitmapsA(Handle deviceContext, std::uint32_t first,
+                                            std::uint32_t count, std::uint32_t listBase) {
+  record("wglUseFontBitmapsA", deviceContext, first, count, listBase);
+  return state.results.useFontBitmaps;
+}
 
 // glu32.dll
 
 void HALDRUN_API gluLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
                            double centreZ, double upX, double upY, double upZ) {
   record("gluLookAt", eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
+}
+
+void HALDRUN_API gluPerspective(double fieldOfView, double aspect, double zNear, double zFar) {
+  record("gluPerspective", fieldOfView, aspect, zNear, zFar);
 }
 
 // Keeps a copy of the image: RGB bytes, rows padded to four, as GL unpacks
@@ -169,6 +240,8 @@ std::int32_t HALDRUN_API gluBuild2DMipmaps(std::uint32_t target, std::int32_t co
 
 const NamedFake fakes[] = {
     HALDRUN_FAKE(GetStockObject),
+    HALDRUN_FAKE(CreateFontA),
+    HALDRUN_FAKE(SelectObject),
     HALDRUN_FAKE(ChoosePixelFormat),
     HALDRUN_FAKE(DescribePixelFormat),
     HALDRUN_FAKE(SetPixelFormat),
@@ -179,6 +252,13 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(glClear),
     HALDRUN_FAKE(glClearColor),
     HALDRUN_FAKE(glCallList),
+    HALDRUN_FAKE(glCallLists),
+    HALDRUN_FAKE(glGetFloatv),
+    HALDRUN_FAKE(glListBase),
+    HALDRUN_FAKE(glOrtho),
+    HALDRUN_FAKE(glRasterPos2f),
+    HALDRUN_FAKE(glReadPixels),
+    HALDRUN_FAKE(glScalef),
     HALDRUN_FAKE(glColor3f),
     HALDRUN_FAKE(glDepthFunc),
     HALDRUN_FAKE(glDisable),
@@ -207,6 +287,8 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(wglCreateContext),
     HALDRUN_FAKE(wglDeleteContext),
     HALDRUN_FAKE(wglMakeCurrent),
+    HALDRUN_FAKE(wglUseFontBitmapsA),
+    HALDRUN_FAKE(gluPerspective),
     HALDRUN_FAKE(gluLookAt),
     HALDRUN_FAKE(gluBuild2DMipmaps),
 };
@@ -216,3 +298,11 @@ const NamedFake fakes[] = {
 std::span<const NamedFake> graphicsFakes() { return fakes; }
 
 }  // namespace fake::detail
+
+namespace fake {
+
+unsigned char pixelByte(std::int32_t x, std::int32_t y, std::int32_t channel) {
+  return static_cast<unsigned char>((x * 7 + y * 13 + channel * 50) & 0xFF);
+}
+
+}  // namespace fake

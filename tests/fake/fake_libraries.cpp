@@ -19,7 +19,7 @@ struct FakeLibrary {
 };
 
 ProcAddress fakeFor(std::string_view name) {
-  for (const auto group : {windowSystemFakes(), graphicsFakes()}) {
+  for (const auto group : {windowSystemFakes(), graphicsFakes(), timeAndDialogFakes()}) {
     for (const NamedFake& named : group) {
       if (named.name == name) return named.address;
     }

@@ -17,7 +17,10 @@
 //   string as 0;
 // - CreateWindowExA's window style as 0x%08X (the only hexadecimal field);
 // - glMaterialfv's values, read through its pointer, in braces:
-//   `glMaterialfv(1032, 4608, {1, 1, 1, 0})`.
+//   `glMaterialfv(1032, 4608, {1, 1, 1, 0})`;
+// - glCallLists' bytes as a string: `glCallLists(5, 5121, "north")`;
+//   GetOpenFileNameA's record by its fields: owner, filter (its parts
+//   joined by |), file buffer size, initial folder, title and flags.
 // The seam journals `LoadLibraryA("gdi32.dll")`, `FreeLibrary("user32.dll")`,
 // `GetModuleHandleA(0)`, `maskFloatingPointExceptions()`, `waitForEnter()`
 // and `ExitProcess(1)`; name lookups go to lookups(), error output to
@@ -55,6 +58,10 @@ constexpr Handle ACTIVE_WINDOW = 0;
 constexpr Handle ICON = 20480;          // LoadIconA
 constexpr Handle CURSOR = 24576;        // LoadCursorA
 constexpr Handle STOCK_OBJECT = 28672;  // GetStockObject
+constexpr Handle MENU = 32768;          // CreateMenu and CreatePopupMenu: MENU, MENU + 1, ...
+constexpr Handle FONT = 36864;          // CreateFontA
+constexpr Handle SELECTED_BEFORE = 40960;  // SelectObject: the object it replaced
+constexpr std::int32_t MENU_BAR_HEIGHT = 20;  // what SetMenu takes off the client area
 
 // Thrown by the fake's exitProcess: the program never returns from its end.
 struct Exit {
@@ -72,6 +79,11 @@ struct Results {
   std::int32_t messageBoxResult = 1;  // IDOK
   std::uint32_t genLists = 1;         // 0: no display list to be had
   std::uint32_t genTextures = 1;      // 0: glGenTextures leaves the names as they were
+  std::uint32_t time = 0;             // timeGetTime, in milliseconds
+  Handle createFont = FONT;           // 0: no font to be had
+  std::int32_t useFontBitmaps = 1;    // 0: wglUseFontBitmapsA fails
+  float glyphWidth = 7;               // how far each character of glCallLists moves the raster
+  bool spaceMoves = true;             // false: a space moves it not at all, as some systems' lists
 };
 
 // Installs the fake as the process seam and resets everything: every library
@@ -88,6 +100,10 @@ void dropLibrary(std::string_view fileName);
 void dropName(std::string_view fileName, std::string_view name);
 
 Results& results();
+
+// The window procedure that the fake's window sends its messages to, as
+// RegisterClassExA sets it: for a test that calls a procedure itself.
+void setWindowProcedure(WindowProcedure windowProcedure);
 
 // Queues a window message of the fake's window for PeekMessageA / GetMessageA,
 // visible once `afterFrames` more frames have been presented (SwapBuffers
@@ -111,6 +127,13 @@ const std::vector<std::string>& lookups();
 std::vector<unsigned char> registeredClassBytes();   // RegisterClassExA
 std::vector<unsigned char> pixelFormatBytes();       // ChoosePixelFormat
 std::vector<unsigned char> mipmapImageBytes();       // gluBuild2DMipmaps: RGB rows padded to 4 bytes
+
+// GetOpenFileNameA's answer, "" (cancel) until a test sets it: the path chosen.
+std::string& openFileAnswer();
+
+// The byte that the fake's glReadPixels gives channel `channel` (0 red, 1
+// green, 2 blue, 3 alpha) of the pixel at (x, y), from the bottom left.
+unsigned char pixelByte(std::int32_t x, std::int32_t y, std::int32_t channel);
 
 // Everything written to the error output.
 const std::string& errorOutput();

@@ -115,6 +115,10 @@ void dropName(std::string_view fileName, std::string_view name) {
 
 Results& results() { return detail::state.results; }
 
+void setWindowProcedure(WindowProcedure windowProcedure) {
+  detail::state.windowProcedure = windowProcedure;
+}
+
 unsigned& frameLimit() { return detail::state.frameLimit; }
 unsigned framesPresented() { return detail::state.frames; }
 

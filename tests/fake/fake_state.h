@@ -42,6 +42,14 @@ struct FakeState {
   std::vector<unsigned char> classBytes;
   std::vector<unsigned char> pixelFormatBytes;
   std::vector<unsigned char> mipmapImageBytes;
+  // Build S's window, menus, overlay and time.
+  std::int32_t outerWidth = 0;  // CreateWindowExA's, then SetWindowPos's
+  std::int32_t outerHeight = 0;
+  bool menuBarShown = false;
+  unsigned menusMade = 0;
+  float rasterX = 0;  // the current raster position, moved by glCallLists
+  float rasterY = 0;
+  std::string openFileAnswer;
 };
 extern FakeState state;
 
@@ -112,10 +120,12 @@ ProcAddress fakeOfType(Bound function) {
 #name, ::fake::detail::fakeOfType < decltype(BoundEntryPoints::name)>(&name) \
   }
 
-// The fakes of the window system (user32.dll) and of graphics (gdi32.dll,
-// opengl32.dll, glu32.dll).
+// The fakes of the window system (user32.dll), of graphics (gdi32.dll,
+// opengl32.dll, glu32.dll), and of the time and the Open dialog (winmm.dll,
+// comdlg32.dll).
 std::span<const NamedFake> windowSystemFakes();
 std::span<const NamedFake> graphicsFakes();
+std::span<const NamedFake> timeAndDialogFakes();
 
 // The library file name behind a fake handle; empty for none.
 std::string_view fileNameOf(Handle library);

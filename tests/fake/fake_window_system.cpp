@@ -39,6 +39,14 @@ void enqueue(Handle window, std::uint32_t message, WParam wParam, LParam lParam)
   state.queue.push_back(QueuedMessage{queued, false, state.frames});
 }
 
+// WM_SIZE with the client size of results().clientRect.
+void sendSize(Handle window) {
+  const RECT& client = state.results.clientRect;
+  const auto clientWidth = static_cast<std::uint32_t>(client.right - client.left) & 0xFFFFu;
+  const auto clientHeight = static_cast<std::uint32_t>(client.bottom - client.top) & 0xFFFFu;
+  sendToWindowProcedure(window, WM_SIZE, 0, static_cast<LParam>((clientHeight << 16) | clientWidth));
+}
+
 std::int32_t HALDRUN_API MessageBoxA(Handle owner, const char* text, const char* title,
                                      std::int32_t style) {
   record("MessageBoxA", owner, text, title, style);
@@ -87,12 +95,10 @@ Handle HALDRUN_API CreateWindowExA(std::uint32_t exStyle, const char* className,
   const Handle window = state.results.createWindow;
   if (window == 0) return 0;
   state.window = window;
-  const RECT& client = state.results.clientRect;
-  const auto clientWidth = static_cast<std::uint32_t>(client.right - client.left) & 0xFFFFu;
-  const auto clientHeight = static_cast<std::uint32_t>(client.bottom - client.top) & 0xFFFFu;
+  state.outerWidth = width;
+  state.outerHeight = height;
   sendToWindowProcedure(window, WM_CREATE, 0, 0);
-  sendToWindowProcedure(window, WM_SIZE, 0,
-                        static_cast<LParam>((clientHeight << 16) | clientWidth));
+  sendSize(window);
   return window;
 }
 
@@ -187,6 +193,64 @@ std::int32_t HALDRUN_API DestroyWindow(Handle window) {
   return 1;
 }
 
+// Build S's menus: handles from MENU on, one per menu made.
+Handle HALDRUN_API CreateMenu() {
+  record("CreateMenu");
+  return MENU + static_cast<Handle>(state.menusMade++);
+}
+
+Handle HALDRUN_API CreatePopupMenu() {
+  record("CreatePopupMenu");
+  return MENU + static_cast<Handle>(state.menusMade++);
+}
+
+std::int32_t HALDRUN_API AppendMenuA(Handle menu, std::uint32_t flags, std::uintptr_t item,
+                                     const char* text) {
+  record("AppendMenuA", menu, flags, item, text);
+  return 1;
+}
+
+// A menu bar takes MENU_BAR_HEIGHT of the client area: the window is sized
+// again, as Windows does.
+std::int32_t HALDRUN_API SetMenu(Handle window, Handle menu) {
+  record("SetMenu", window, menu);
+  const std::int32_t change = (menu != 0) == state.menuBarShown ? 0 : (menu != 0 ? 1 : -1);
+  state.menuBarShown = menu != 0;
+  state.results.clientRect.bottom -= change * MENU_BAR_HEIGHT;
+  if (change != 0) sendSize(window);
+  return 1;
+}
+
+// The check mark's previous state, as Windows returns it.
+std::uint32_t HALDRUN_API CheckMenuItem(Handle menu, std::uint32_t item, std::uint32_t check) {
+  record("CheckMenuItem", menu, item, check);
+  return MF_UNCHECKED;
+}
+
+Handle HALDRUN_API SetCapture(Handle window) {
+  record("SetCapture", window);
+  return 0;
+}
+
+std::int32_t HALDRUN_API ReleaseCapture() {
+  record("ReleaseCapture");
+  return 1;
+}
+
+// The outer size changes the client area by the same amounts; then WM_SIZE.
+std::int32_t HALDRUN_API SetWindowPos(Handle window, Handle insertAfter, std::int32_t x,
+                                      std::int32_t y, std::int32_t width, std::int32_t height,
+                                      std::uint32_t flags) {
+  record("SetWindowPos", window, insertAfter, x, y, width, height, flags);
+  RECT& client = state.results.clientRect;
+  client.right += width - state.outerWidth;
+  client.bottom += height - state.outerHeight;
+  state.outerWidth = width;
+  state.outerHeight = height;
+  sendSize(window);
+  return 1;
+}
+
 const NamedFake fakes[] = {
     HALDRUN_FAKE(MessageBoxA),      HALDRUN_FAKE(GetActiveWindow),  HALDRUN_FAKE(PeekMessageA),
     HALDRUN_FAKE(LoadIconA),        HALDRUN_FAKE(LoadCursorA),      HALDRUN_FAKE(RegisterClassExA),
@@ -195,6 +259,9 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(PostMessageA),     HALDRUN_FAKE(DefWindowProcA),   HALDRUN_FAKE(GetDC),
     HALDRUN_FAKE(ReleaseDC),        HALDRUN_FAKE(BeginPaint),       HALDRUN_FAKE(EndPaint),
     HALDRUN_FAKE(GetClientRect),    HALDRUN_FAKE(SetWindowTextA),   HALDRUN_FAKE(DestroyWindow),
+    HALDRUN_FAKE(CreateMenu),       HALDRUN_FAKE(CreatePopupMenu),  HALDRUN_FAKE(AppendMenuA),
+    HALDRUN_FAKE(SetMenu),          HALDRUN_FAKE(CheckMenuItem),    HALDRUN_FAKE(SetCapture),
+    HALDRUN_FAKE(ReleaseCapture),   HALDRUN_FAKE(SetWindowPos),
 };
 
 }  // namespace

@@ -254,17 +254,9 @@ TEST_F(FrameRenderer, SweepOfTheViewpoint) {
 
 namespace {
 
-// Build S's frame: C's, with the terrain's quadrilaterals replaced by one
-// call of the surface's list.
-std::vector<std::string> expectedShadedFrame(double eyeX) {
-  std::vector<std::string> lines = expectedFrame(Terrain{0, 0, {}}, 1, eyeX);
-  const auto terrain = std::find(lines.begin(), lines.end(), "glBegin(7)");
-  *terrain = "glCallList(1)";
-  lines.erase(terrain + 1);  // its glEnd
-  return lines;
-}
-
-TEST_F(FrameRenderer, BuildSCallsItsListOnceAFrameBetweenTheCallsOfC) {
+// Build S's surface is compiled into its list once, however often the
+// window is shown; its own frame calls the list (explorer_frame_test.cpp).
+TEST_F(FrameRenderer, BuildSMakesItsListOnceWhenShownAgain) {
   scene = SceneState(1);
   terrainDrawer = drawerFor(TerrainLook::SHADED);
   const Terrain terrain = makeTerrain(6, 6, 1);
@@ -276,13 +268,6 @@ TEST_F(FrameRenderer, BuildSCallsItsListOnceAFrameBetweenTheCallsOfC) {
   EXPECT_EQ(fake::journalOf("glEndList(").size(), 1u);
   EXPECT_EQ(fake::journalOf("gluBuild2DMipmaps(").size(), 1u);
   EXPECT_TRUE(shadedSurface.meshColours.empty()) << "the texture holds the colours: no copy is kept";
-  fake::clearJournal();
-  drawFrame();
-  display();
-  std::vector<std::string> expected = expectedShadedFrame(256);
-  append(expected, expectedShadedFrame(261));
-  expected.push_back("SwapBuffers(" + std::to_string(fake::DEVICE_CONTEXT) + ")");
-  expectJournal(expected);
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST(WholeProgram, TheDisplayHookIsRegisteredBeforeTheRunLoop) {
 
 // Build S from start to exit: its surface prepared from the terrain read
 // (the range of the heights found), its texture and list made once when the
-// window is shown, and every frame calling the list.
+// window is shown, and every frame calling the list; its loop draws no
+// frame after the quit message.
 TEST(WholeProgram, BuildSRunsFromStartToExitStatusZero) {
   const TerrainFolder folder(terrainText().c_str());
   shell = ShellState{};
@@ -123,7 +124,7 @@ TEST(WholeProgram, BuildSRunsFromStartToExitStatusZero) {
             std::vector<std::string>{"gluBuild2DMipmaps(3553, 3, 7, 7, 6407, 5121)"});
   EXPECT_EQ(fake::journalOf("glNewList(").size(), 1u);
   EXPECT_EQ(fake::journalOf("glCallList(").size(), fake::framesPresented());
-  EXPECT_EQ(fake::framesPresented(), 3u);
+  EXPECT_EQ(fake::framesPresented(), 2u);
   EXPECT_EQ(fake::journal().back(), "ExitProcess(0)");
 }
 
