@@ -139,6 +139,7 @@ constexpr std::uint32_t GL_LIGHTING = 0x0B50;
 constexpr std::uint32_t GL_DEPTH_TEST = 0x0B71;
 constexpr std::uint32_t GL_BLEND = 0x0BE2;
 constexpr std::uint32_t GL_PERSPECTIVE_CORRECTION_HINT = 0x0C50;
+constexpr std::uint32_t GL_MAX_TEXTURE_SIZE = 0x0D33;
 constexpr std::uint32_t GL_TEXTURE_2D = 0x0DE1;
 constexpr std::uint32_t GL_NICEST = 0x1102;
 constexpr std::uint32_t GL_AMBIENT = 0x1200;

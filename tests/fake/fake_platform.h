@@ -72,6 +72,7 @@ struct Results {
   std::int32_t messageBoxResult = 1;  // IDOK
   std::uint32_t genLists = 1;         // 0: no display list to be had
   std::uint32_t genTextures = 1;      // 0: glGenTextures leaves the names as they were
+  float largestTexture = 16384;       // what glGetFloatv answers for GL_MAX_TEXTURE_SIZE
 };
 
 // Installs the fake as the process seam and resets everything: every library
