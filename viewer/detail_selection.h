@@ -1,0 +1,45 @@
+// The chunks a frame of build S draws: from the coarsest level down, a chunk
+// outside the view is left out, and one whose error on the screen is at most
+// a pixel (and whose texture shows texels no larger than a pixel) is drawn;
+// otherwise its children are looked at, the nearest first. Plain arithmetic
+// on the view the caller set up: no calls.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "stored_grid.h"
+#include "surface_chunks.h"
+
+// The view of one frame: the eye and the matrices the caller has set up for
+// the surface (drawn units: the grid framed by SurfaceFrame, heights times
+// the exaggeration), and the viewport's size in pixels.
+struct DetailView {
+  std::array<double, 3> eye{};
+  std::array<float, 16> projection{};  // column after column, as GL holds it
+  std::array<float, 16> modelView{};   // a rotation and a translation, no scale
+  std::int32_t viewportWidth = 0;
+  std::int32_t viewportHeight = 0;
+  double exaggeration = 1;  // times the file's heights
+  bool fullDetail = false;  // every grid point, nothing left out: the reference picture
+};
+
+// The largest error a chunk may show on the screen, in pixels.
+constexpr double PIXEL_ERROR = 1;
+
+// What the choice needs of the drawer beyond the view: the level at which
+// the textures show every grid point (a chunk `n` levels above it shows every
+// 2^n-th), or none when the surface has no texture.
+struct DetailRules {
+  SurfaceFrame frame;
+  bool textured = false;
+  std::size_t fullTextureLevel = 0;
+};
+
+// The chunks to draw, appended to `chosen` (emptied first), the chunks
+// sharing a texture one after another. In full detail, every chunk of
+// level 0.
+void chooseDetail(const SurfaceChunks& chunks, const DetailRules& rules, const DetailView& view,
+                  std::vector<ChunkPlace>& chosen);
