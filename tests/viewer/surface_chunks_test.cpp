@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "detail_fixtures.h"
+
 namespace {
+
+using namespace detail_test;
 
 // Levels of a grid: how many, and the chunks of the finest.
 TEST(SurfaceChunksTest, LevelsOfAnySizeAndShape) {
@@ -47,21 +51,6 @@ TEST(SurfaceChunksTest, LevelsOfAnySizeAndShape) {
       EXPECT_GE(1 + level.down * cells, c.rows);
     }
   }
-}
-
-struct Grid {
-  std::int64_t columns, rows;
-  std::vector<double> heights;
-  StoredGrid stored() const { return {heights.data(), columns, rows}; }
-};
-
-template <typename Heights>
-Grid gridOf(std::int64_t columns, std::int64_t rows, Heights heights) {
-  Grid grid{columns, rows, {}};
-  for (std::int64_t r = 1; r <= rows; ++r) {
-    for (std::int64_t c = 1; c <= columns; ++c) grid.heights.push_back(heights(c, r));
-  }
-  return grid;
 }
 
 // What a chunk's brute force finds: the largest difference between the
@@ -134,10 +123,6 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
   };
   const auto cliff = [](std::int64_t c, std::int64_t r) { return (c > 77 ? 30.0 : 2.0) + 0.01 * static_cast<double>(r); };
   const auto plane = [](std::int64_t c, std::int64_t r) { return 3 + 0.25 * static_cast<double>(c) - 0.5 * static_cast<double>(r); };
-  const auto noise = [](std::int64_t c, std::int64_t r) {
-    const auto h = static_cast<std::uint32_t>(c * 73856093 ^ r * 19349663);
-    return static_cast<double>(h % 1000) / 37.0;
-  };
   // Spikes between the vertices of the south and the east rims, the worst of their chunks.
   const auto rimSpikes = [](std::int64_t c, std::int64_t r) { return (c == 76 && r == 97) || (c == 150 && r == 50) ? 40.0 : 0.0; };
   Grid holed = gridOf(150, 97, noise);
