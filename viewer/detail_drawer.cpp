@@ -3,6 +3,7 @@
 #include "detail_drawer.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "call_layer.h"
@@ -178,8 +179,37 @@ void sendPoint(const ChunkCalls& calls, std::int64_t column, std::int64_t row, d
                     (static_cast<double>(row) - frame.middleRow) * frame.scale});
 }
 
+// The sides of a chunk: which grid line each runs along, and whether along
+// a row or a column.
+struct SideLine {
+  ChunkSide side;
+  bool alongRow;
+  std::int64_t line;
+};
+std::array<SideLine, 4> sidesOf(const Block& b) {
+  return {{{WEST_SIDE, false, b.firstColumn},
+           {EAST_SIDE, false, b.lastColumn},
+           {NORTH_SIDE, true, b.firstRow},
+           {SOUTH_SIDE, true, b.lastRow}}};
+}
+
+// The triangles that a chunk's calls hold: its strips' and its skirts'.
+std::int64_t trianglesOf(const ChunkPlace& place) {
+  const DetailDrawer& drawer = detailDrawer;
+  const Block b = chunkBlock(drawer.chunks, place);
+  const std::int64_t step = drawer.chunks.levels[place.level].step;
+  const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, step) - 1;
+  const std::int64_t down = vertexCount(b.firstRow, b.lastRow, step) - 1;
+  std::int64_t triangles = 2 * across * down;
+  const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, place)];
+  for (const SideLine& side : sidesOf(b)) {
+    if (chunk.skirts[side.side] > 0) triangles += 2 * (side.alongRow ? across : down);
+  }
+  return triangles;
+}
+
 // A skirt: the side's vertices and, under each, one `depth` lower.
-std::int64_t sendSkirt(const ChunkCalls& calls, bool alongRow, std::int64_t line, double depth) {
+void sendSkirt(const ChunkCalls& calls, bool alongRow, std::int64_t line, double depth) {
   const Block& b = calls.block;
   const std::int64_t first = alongRow ? b.firstColumn : b.firstRow;
   const std::int64_t last = alongRow ? b.lastColumn : b.lastRow;
@@ -193,12 +223,10 @@ std::int64_t sendSkirt(const ChunkCalls& calls, bool alongRow, std::int64_t line
     sendPoint(calls, column, row, depth);
   }
   call::glEnd();
-  return 2 * (count - 1);
 }
 
-// One triangle strip per pair of vertex rows, then the skirts; the
-// triangles sent.
-std::int64_t sendChunk(const ChunkPlace& place, double exaggeration) {
+// One triangle strip per pair of vertex rows, then the skirts.
+void sendChunk(const ChunkPlace& place, double exaggeration) {
   const DetailDrawer& drawer = detailDrawer;
   const ChunkPlace owner = tileOwner(place);
   const ChunkCalls calls{chunkBlock(drawer.chunks, place), drawer.chunks.levels[place.level].step,
@@ -218,20 +246,10 @@ std::int64_t sendChunk(const ChunkPlace& place, double exaggeration) {
     }
     call::glEnd();
   }
-  std::int64_t triangles = 2 * (across - 1) * (down - 1);
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, place)];
-  const struct {
-    ChunkSide side;
-    bool alongRow;
-    std::int64_t line;
-  } sides[] = {{WEST_SIDE, false, b.firstColumn},
-               {EAST_SIDE, false, b.lastColumn},
-               {NORTH_SIDE, true, b.firstRow},
-               {SOUTH_SIDE, true, b.lastRow}};
-  for (const auto& side : sides) {
-    if (chunk.skirts[side.side] > 0) triangles += sendSkirt(calls, side.alongRow, side.line, chunk.skirts[side.side]);
+  for (const SideLine& side : sidesOf(b)) {
+    if (chunk.skirts[side.side] > 0) sendSkirt(calls, side.alongRow, side.line, chunk.skirts[side.side]);
   }
-  return triangles;
 }
 
 // A chunk from its list, compiled first if it has none; in immediate mode
@@ -240,21 +258,20 @@ void drawChunk(const ChunkPlace& place, const DetailView& view) {
   DetailDrawer& drawer = detailDrawer;
   const std::size_t index = chunkIndex(drawer.chunks, place);
   std::uint32_t list = view.fullDetail ? 0 : heldName(drawer.lists, index);
-  std::int64_t triangles = 0;
   if (list == 0 && !view.fullDetail && (list = lentName(drawer.lists, index, false)) != 0) {
     call::glNewList(list, GL_COMPILE);
-    triangles = sendChunk(place, view.exaggeration);
+    sendChunk(place, view.exaggeration);
     call::glEndList();
     ++drawer.statistics.listsMade;
   }
   if (list != 0) {
     call::glCallList(list);
   } else {
-    triangles = sendChunk(place, view.exaggeration);
+    sendChunk(place, view.exaggeration);
     ++drawer.statistics.sentDirectly;
   }
   ++drawer.statistics.chunks;
-  drawer.statistics.triangles += triangles;
+  drawer.statistics.triangles += trianglesOf(place);
 }
 
 // The chunks' level showing every grid point in their tiles, for the

@@ -202,6 +202,9 @@ TEST_F(DetailDrawerTest, ListsWithinTheBudgetTheLeastRecentlyDrawnGivenUp) {
     EXPECT_EQ(detailDrawer.chosen[0].across, frame.chunk);
     EXPECT_EQ(fake::journalOf("glNewList("), frame.compiled);
     EXPECT_EQ(fake::journalOf("glCallList("), frame.called);
+    // 64 x 64 cells of two triangles; chunks 1 and 2 meet where chunks of
+    // level 1 can, so a skirt of 64 cells hangs there.
+    EXPECT_EQ(detailDrawer.statistics.triangles, 8192 + (frame.chunk == 1 || frame.chunk == 2 ? 128 : 0));
   }
 }
 
