@@ -193,7 +193,7 @@ std::array<SideLine, 4> sidesOf(const Block& b) {
            {SOUTH_SIDE, true, b.lastRow}}};
 }
 
-// The triangles that a chunk's calls hold: its strips' and its skirts'.
+// The triangles of a chunk that have an area: its cells' and its skirts'.
 std::int64_t trianglesOf(const ChunkPlace& place) {
   const DetailDrawer& drawer = detailDrawer;
   const Block b = chunkBlock(drawer.chunks, place);
@@ -208,24 +208,30 @@ std::int64_t trianglesOf(const ChunkPlace& place) {
   return triangles;
 }
 
-// A skirt: the side's vertices and, under each, one `depth` lower.
-void sendSkirt(const ChunkCalls& calls, bool alongRow, std::int64_t line, double depth) {
-  const Block& b = calls.block;
-  const std::int64_t first = alongRow ? b.firstColumn : b.firstRow;
-  const std::int64_t last = alongRow ? b.lastColumn : b.lastRow;
-  const std::int64_t count = vertexCount(first, last, calls.step);
-  call::glBegin(GL_TRIANGLE_STRIP);
-  for (std::int64_t k = 0; k < count; ++k) {
-    const std::int64_t t = vertexAt(k, first, last, calls.step);
-    const std::int64_t column = alongRow ? t : line;
-    const std::int64_t row = alongRow ? line : t;
-    sendPoint(calls, column, row, 0);
-    sendPoint(calls, column, row, depth);
+// Runs of vertices sent as one triangle strip, which costs llvmpipe far
+// less than a strip per run: between two runs the last vertex of the one
+// and the first of the next go again, making triangles of no area.
+struct JoinedStrip {
+  const ChunkCalls& calls;
+  bool started = false;
+  std::int64_t column = 0, row = 0;  // the last vertex sent
+  double drop = 0;
+};
+
+void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, double drop, bool runStart) {
+  if (runStart && strip.started) {
+    sendPoint(strip.calls, strip.column, strip.row, strip.drop);
+    sendPoint(strip.calls, column, row, drop);
   }
-  call::glEnd();
+  sendPoint(strip.calls, column, row, drop);
+  strip.started = true;
+  strip.column = column;
+  strip.row = row;
+  strip.drop = drop;
 }
 
-// One triangle strip per pair of vertex rows, then the skirts.
+// A chunk's cells, a run for each pair of vertex rows, and its skirts, a run
+// of each side's vertices and, under each, one `depth` lower.
 void sendChunk(const ChunkPlace& place, double exaggeration) {
   const DetailDrawer& drawer = detailDrawer;
   const ChunkPlace owner = tileOwner(place);
@@ -235,21 +241,33 @@ void sendChunk(const ChunkPlace& place, double exaggeration) {
   const Block& b = calls.block;
   const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, calls.step);
   const std::int64_t down = vertexCount(b.firstRow, b.lastRow, calls.step);
+  JoinedStrip strip{calls};
+  call::glBegin(GL_TRIANGLE_STRIP);
   for (std::int64_t j = 0; j + 1 < down; ++j) {
     const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, calls.step);
     const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, calls.step);
-    call::glBegin(GL_TRIANGLE_STRIP);
     for (std::int64_t i = 0; i < across; ++i) {
       const std::int64_t column = vertexAt(i, b.firstColumn, b.lastColumn, calls.step);
-      sendPoint(calls, column, north, 0);
-      sendPoint(calls, column, south, 0);
+      sendVertex(strip, column, north, 0, i == 0);
+      sendVertex(strip, column, south, 0, false);
     }
-    call::glEnd();
   }
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, place)];
   for (const SideLine& side : sidesOf(b)) {
-    if (chunk.skirts[side.side] > 0) sendSkirt(calls, side.alongRow, side.line, chunk.skirts[side.side]);
+    const double depth = chunk.skirts[side.side];
+    if (!(depth > 0)) continue;
+    const std::int64_t first = side.alongRow ? b.firstColumn : b.firstRow;
+    const std::int64_t last = side.alongRow ? b.lastColumn : b.lastRow;
+    const std::int64_t count = vertexCount(first, last, calls.step);
+    for (std::int64_t k = 0; k < count; ++k) {
+      const std::int64_t t = vertexAt(k, first, last, calls.step);
+      const std::int64_t column = side.alongRow ? t : side.line;
+      const std::int64_t row = side.alongRow ? side.line : t;
+      sendVertex(strip, column, row, 0, k == 0);
+      sendVertex(strip, column, row, depth, false);
+    }
   }
+  call::glEnd();
 }
 
 // A chunk from its list, compiled first if it has none; in immediate mode

@@ -81,29 +81,54 @@ Box boxOf(const Choice& choice, const ChunkPlace& place, const Chunk& chunk) {
            (static_cast<double>(block.lastRow) - frame.middleRow) * frame.scale}};
 }
 
-// Pixels on the screen of a length at `distance`; unbounded at the eye.
+// Pixels on the screen of a length facing the eye at `distance`; unbounded
+// at the eye.
 double pixels(const Choice& choice, double length, double distance) {
   if (!choice.perspective) return length * choice.pixelsPerUnit;
   return distance > 0 ? length * choice.pixelsPerUnit / distance : HUGE_VAL;
 }
 
-bool fineEnough(const Choice& choice, const ChunkPlace& place, const Chunk& chunk, double distance) {
+// The most pixels that a vertical length shows anywhere in the box. At a
+// horizontal distance h and a height v from the eye it subtends about
+// length x h / (h^2 + v^2): seen end on from above, face on level with the
+// eye, at most length / 2v where h = v.
+double verticalPixels(const Choice& choice, double length, const Box& box) {
+  if (!choice.perspective) return length * choice.pixelsPerUnit;
+  const std::array<double, 3>& eye = choice.view.eye;
+  const double v = std::max({0.0, box.low[1] - eye[1], eye[1] - box.high[1]});
+  double nearest = 0;
+  double farthest = 0;
+  for (const std::size_t k : {std::size_t{0}, std::size_t{2}}) {
+    const double below = box.low[k] - eye[k];
+    const double above = eye[k] - box.high[k];
+    const double gap = std::max({0.0, below, above});
+    const double reach = std::max(std::fabs(below), std::fabs(above));
+    nearest += gap * gap;
+    farthest += reach * reach;
+  }
+  const double h = std::clamp(v, std::sqrt(nearest), std::sqrt(farthest));
+  const double squared = h * h + v * v;
+  return squared > 0 ? length * choice.pixelsPerUnit * h / squared : HUGE_VAL;
+}
+
+bool fineEnough(const Choice& choice, const ChunkPlace& place, const Chunk& chunk, const Box& box) {
   if (place.level == 0) return true;
   if (choice.view.fullDetail) return false;
   const SurfaceFrame& frame = choice.rules.frame;
-  if (!(pixels(choice, chunk.error * frame.scale * std::fabs(choice.view.exaggeration), distance) <= PIXEL_ERROR)) {
+  if (!(verticalPixels(choice, chunk.error * frame.scale * std::fabs(choice.view.exaggeration), box) <=
+        PIXEL_ERROR)) {
     return false;
   }
   if (!choice.rules.textured || place.level <= choice.rules.fullTextureLevel) return true;
   const double texel = static_cast<double>(std::int64_t{1} << (place.level - choice.rules.fullTextureLevel));
-  return pixels(choice, texel * frame.scale, distance) <= 1;
+  return pixels(choice, texel * frame.scale, distanceTo(box, choice.view.eye)) <= 1;
 }
 
 void visit(Choice& choice, const ChunkPlace& place) {
   const Chunk& chunk = choice.chunks.chunks[chunkIndex(choice.chunks, place)];
   const Box box = boxOf(choice, place, chunk);
   if (!choice.view.fullDetail && outside(choice.planes, box)) return;
-  if (fineEnough(choice, place, chunk, distanceTo(box, choice.view.eye))) {
+  if (fineEnough(choice, place, chunk, box)) {
     choice.chosen.push_back(place);
     return;
   }

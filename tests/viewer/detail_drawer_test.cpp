@@ -179,6 +179,35 @@ DetailView downOnto(std::int64_t chunk) {
   return viewFrom({x, 60, 0}, {x, 0, 0}, {0, 0, -1}, 8, 500, 500);
 }
 
+// A chunk is one triangle strip: its rows and skirts joined by triangles of
+// no area, every other triangle within one cell (a skirt's stand on one
+// side of a cell).
+TEST_F(DetailDrawerTest, AChunkIsOneStripOfItsCells) {
+  const Grid grid = gridOf(257, 65, noise);
+  adopt(grid);
+  drawDetailSurface(downOnto(1));  // its east side has a skirt
+  ASSERT_EQ(fake::journalOf("glBegin(").size(), 1u);
+  const std::vector<std::vector<Vertex>> lists = compiledLists();
+  ASSERT_EQ(lists.size(), 1u);
+  const std::vector<Vertex>& strip = lists[0];
+  const double cell = 255.0 / 256 + 1e-4;
+  int flat = 0;
+  for (std::size_t n = 2; n < strip.size(); ++n) {
+    const Vertex& a = strip[n - 2];
+    const Vertex& b = strip[n - 1];
+    const Vertex& c = strip[n];
+    const auto same = [](const Vertex& p, const Vertex& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    if (same(a, b) || same(b, c) || same(a, c)) {
+      ++flat;
+      continue;
+    }
+    EXPECT_LE(std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x}), cell) << "triangle " << n;
+    EXPECT_LE(std::max({a.z, b.z, c.z}) - std::min({a.z, b.z, c.z}), cell) << "triangle " << n;
+  }
+  EXPECT_EQ(flat, 4 * 64) << "63 joins of rows and one of the skirt, four triangles each";
+  EXPECT_EQ(static_cast<std::int64_t>(strip.size()) - 2 - flat, detailDrawer.statistics.triangles);
+}
+
 // Two lists for four chunks: a chunk drawn again calls its list; a new one
 // takes the name of the least recently drawn.
 TEST_F(DetailDrawerTest, ListsWithinTheBudgetTheLeastRecentlyDrawnGivenUp) {
