@@ -23,7 +23,9 @@ using namespace detail_test;
 // 250), at 500 pixels and a field of 90 degrees (250 pixels a unit at a
 // distance of 1) level n strays by 4^(n - 1) / d pixels at distance d.
 // The eye looks west at the east rim from d units beyond it, level with the
-// rim's top, so that the chunks along the rim are all d away.
+// rim's top, so that the chunks along the rim are all d away; or down onto
+// the rim from d above its top, where an error shows most at a horizontal
+// distance of d, as 4^(n - 1) / 2d pixels.
 TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
   constexpr std::int64_t SIZE = 1025;
   const double scale = SURFACE_SPAN / (SIZE - 1);
@@ -39,6 +41,7 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
     double exaggeration;
     bool textured;  // every grid point a texel at level 0
     std::size_t level;
+    bool fromAbove = false;
   };
   const Case cases[] = {
       {0.9, 500, 1, false, 0},   {1.1, 500, 1, false, 1},  {3.5, 500, 1, false, 1}, {4.4, 500, 1, false, 2},
@@ -46,13 +49,17 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
       {9, 1000, 1, false, 2},    {2.2, 250, 1, false, 2},  {4.4, 500, 2, false, 1}, {9, 500, 0.5, false, 3},
       // Texels of 2^n x 0.249 units: 62.3 x 2^n / d pixels.
       {70, 500, 1, true, 0},     {300, 500, 1, true, 2},   {1e4, 500, 1, true, 4},
+      {1.5, 500, 1, false, 1, true}, {3, 500, 1, false, 2, true}, {40, 500, 1, false, 4, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("distance " + std::to_string(c.distance) + ", " + std::to_string(c.pixels) + " pixels, x" +
-                 std::to_string(c.exaggeration) + (c.textured ? ", textured" : ""));
+                 std::to_string(c.exaggeration) + (c.textured ? ", textured" : "") +
+                 (c.fromAbove ? ", from above" : ""));
     const double top = a * 1024 * 1024 * scale * c.exaggeration;
     const double rim = SURFACE_SPAN / 2;
-    DetailView view = viewFrom({rim + c.distance, top, 0}, {0, top, 0}, {0, 1, 0}, 1, c.pixels, c.pixels);
+    DetailView view = c.fromAbove
+                          ? viewFrom({rim - 5, top + c.distance, 0}, {rim - 5, 0, 0}, {0, 0, -1}, 1, c.pixels, c.pixels)
+                          : viewFrom({rim + c.distance, top, 0}, {0, top, 0}, {0, 1, 0}, 1, c.pixels, c.pixels);
     view.exaggeration = c.exaggeration;
     DetailRules rules{frameOf(grid.stored()), c.textured, 0};
     std::vector<ChunkPlace> chosen;
