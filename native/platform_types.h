@@ -135,6 +135,7 @@ constexpr std::uint32_t GL_LEQUAL = 0x0203;
 constexpr std::uint32_t GL_SRC_ALPHA = 0x0302;
 constexpr std::uint32_t GL_FRONT = 0x0404;
 constexpr std::uint32_t GL_FRONT_AND_BACK = 0x0408;
+constexpr std::uint32_t GL_CULL_FACE = 0x0B44;
 constexpr std::uint32_t GL_LIGHTING = 0x0B50;
 constexpr std::uint32_t GL_DEPTH_TEST = 0x0B71;
 constexpr std::uint32_t GL_BLEND = 0x0BE2;

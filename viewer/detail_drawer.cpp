@@ -231,7 +231,9 @@ void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, doubl
 }
 
 // A chunk's cells, a run for each pair of vertex rows, and its skirts, a run
-// of each side's vertices and, under each, one `depth` lower.
+// of each side's vertices and, under each, one `depth` lower. The cells face
+// up and the skirts outwards (counterclockwise seen so), and every run starts
+// at an even vertex, so that culling the back faces leaves what shows.
 void sendChunk(const ChunkPlace& place, double exaggeration) {
   const DetailDrawer& drawer = detailDrawer;
   const ChunkPlace owner = tileOwner(place);
@@ -259,11 +261,14 @@ void sendChunk(const ChunkPlace& place, double exaggeration) {
     const std::int64_t first = side.alongRow ? b.firstColumn : b.firstRow;
     const std::int64_t last = side.alongRow ? b.lastColumn : b.lastRow;
     const std::int64_t count = vertexCount(first, last, calls.step);
-    for (std::int64_t k = 0; k < count; ++k) {
-      const std::int64_t t = vertexAt(k, first, last, calls.step);
+    // Wound to face away from the chunk: westwards and southwards the
+    // vertices in order, eastwards and northwards backwards.
+    const bool backwards = side.side == EAST_SIDE || side.side == NORTH_SIDE;
+    for (std::int64_t n = 0; n < count; ++n) {
+      const std::int64_t t = vertexAt(backwards ? count - 1 - n : n, first, last, calls.step);
       const std::int64_t column = side.alongRow ? t : side.line;
       const std::int64_t row = side.alongRow ? side.line : t;
-      sendVertex(strip, column, row, 0, k == 0);
+      sendVertex(strip, column, row, 0, n == 0);
       sendVertex(strip, column, row, depth, false);
     }
   }
@@ -358,6 +363,7 @@ void drawDetailSurface(const DetailView& view) {
   call::glDisable(GL_LIGHTING);
   call::glDisable(GL_BLEND);
   call::glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  call::glEnable(GL_CULL_FACE);  // the surface's undersides: a fifth of llvmpipe's work
   if (drawer.rules.textured) {
     call::glColor3f(WHITE);  // the texture's colours, modulated by white
   } else {
@@ -373,6 +379,7 @@ void drawDetailSurface(const DetailView& view) {
   } else {
     call::glEnable(GL_TEXTURE_2D);
   }
+  call::glDisable(GL_CULL_FACE);
   call::glEnable(GL_LIGHTING);
   call::glEnable(GL_BLEND);
 }

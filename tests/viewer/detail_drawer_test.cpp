@@ -79,9 +79,43 @@ double waves(std::int64_t c, std::int64_t r) {
   return 20 * std::sin(static_cast<double>(c) / 15) * std::cos(static_cast<double>(r) / 11) + 0.005 * noise(c, r);
 }
 
+// Checks one chunk's strip: every triangle of no area, or within one cell
+// of `cell` units, the cells' facing up and the skirts' away from the
+// chunk's middle when the strip's odd triangles are turned as GL turns
+// them. Returns the triangles of no area.
+int checkStrip(const std::vector<Vertex>& strip, double cell, const Vertex& middle) {
+  int flat = 0;
+  for (std::size_t n = 2; n < strip.size(); ++n) {
+    const Vertex& a = strip[n - 2];
+    const Vertex& b = strip[n - 1];
+    const Vertex& c = strip[n];
+    const auto same = [](const Vertex& p, const Vertex& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    if (same(a, b) || same(b, c) || same(a, c)) {
+      ++flat;
+      continue;
+    }
+    EXPECT_LE(std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x}), cell) << "triangle " << n;
+    EXPECT_LE(std::max({a.z, b.z, c.z}) - std::min({a.z, b.z, c.z}), cell) << "triangle " << n;
+    const Vertex& first = n % 2 == 0 ? a : b;
+    const Vertex& second = n % 2 == 0 ? b : a;
+    const double ux = second.x - first.x, uy = second.y - first.y, uz = second.z - first.z;
+    const double vx = c.x - first.x, vy = c.y - first.y, vz = c.z - first.z;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const bool skirt = (a.x == b.x && a.z == b.z) || (b.x == c.x && b.z == c.z) || (a.x == c.x && a.z == c.z);
+    if (skirt) {
+      const double outX = (a.x + b.x + c.x) / 3 - middle.x, outZ = (a.z + b.z + c.z) / 3 - middle.z;
+      EXPECT_GT(nx * outX + nz * outZ, 0) << "skirt triangle " << n << " faces outwards";
+    } else {
+      EXPECT_GT(ny, 0) << "cell triangle " << n << " faces up";
+    }
+  }
+  return flat;
+}
+
 // Along every side where two chosen chunks of different levels meet, the
 // higher one's skirt reaches down to the lower one's surface at every grid
-// point; where both have a vertex, their heights are the same.
+// point; where both have a vertex, their heights are the same. Every
+// chunk's strip passes checkStrip.
 TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   const Grid grid = gridOf(600, 401, waves);
   adopt(grid);
@@ -99,6 +133,11 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   };
   std::vector<std::map<Point, Span>> spans(lists.size());
   for (std::size_t n = 0; n < lists.size(); ++n) {
+    const Block block = chunkBlock(chunks, chosen[n]);
+    const double step = static_cast<double>(chunks.levels[chosen[n].level].step);
+    const Vertex middle{(static_cast<double>(block.firstColumn + block.lastColumn) / 2 - frame.middleColumn) * frame.scale, 0,
+                        (static_cast<double>(block.firstRow + block.lastRow) / 2 - frame.middleRow) * frame.scale};
+    checkStrip(lists[n], step * frame.scale + 1e-4, middle);
     for (const Vertex& v : lists[n]) {
       const Point point{std::llround(v.x / frame.scale + frame.middleColumn), std::llround(v.z / frame.scale + frame.middleRow)};
       auto [at, fresh] = spans[n].try_emplace(point, Span{v.y, v.y});
@@ -179,9 +218,8 @@ DetailView downOnto(std::int64_t chunk) {
   return viewFrom({x, 60, 0}, {x, 0, 0}, {0, 0, -1}, 8, 500, 500);
 }
 
-// A chunk is one triangle strip: its rows and skirts joined by triangles of
-// no area, every other triangle within one cell (a skirt's stand on one
-// side of a cell).
+// A chunk is one triangle strip: its rows and its skirt joined by triangles
+// of no area, every other triangle in a cell (see checkStrip).
 TEST_F(DetailDrawerTest, AChunkIsOneStripOfItsCells) {
   const Grid grid = gridOf(257, 65, noise);
   adopt(grid);
@@ -189,23 +227,10 @@ TEST_F(DetailDrawerTest, AChunkIsOneStripOfItsCells) {
   ASSERT_EQ(fake::journalOf("glBegin(").size(), 1u);
   const std::vector<std::vector<Vertex>> lists = compiledLists();
   ASSERT_EQ(lists.size(), 1u);
-  const std::vector<Vertex>& strip = lists[0];
-  const double cell = 255.0 / 256 + 1e-4;
-  int flat = 0;
-  for (std::size_t n = 2; n < strip.size(); ++n) {
-    const Vertex& a = strip[n - 2];
-    const Vertex& b = strip[n - 1];
-    const Vertex& c = strip[n];
-    const auto same = [](const Vertex& p, const Vertex& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
-    if (same(a, b) || same(b, c) || same(a, c)) {
-      ++flat;
-      continue;
-    }
-    EXPECT_LE(std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x}), cell) << "triangle " << n;
-    EXPECT_LE(std::max({a.z, b.z, c.z}) - std::min({a.z, b.z, c.z}), cell) << "triangle " << n;
-  }
+  const Vertex middle{(97 - 129) * 255.0 / 256, 0, 0};  // of chunk 1: columns 65 to 129, rows 1 to 65
+  const int flat = checkStrip(lists[0], 255.0 / 256 + 1e-4, middle);
   EXPECT_EQ(flat, 4 * 64) << "63 joins of rows and one of the skirt, four triangles each";
-  EXPECT_EQ(static_cast<std::int64_t>(strip.size()) - 2 - flat, detailDrawer.statistics.triangles);
+  EXPECT_EQ(static_cast<std::int64_t>(lists[0].size()) - 2 - flat, detailDrawer.statistics.triangles);
 }
 
 // Two lists for four chunks: a chunk drawn again calls its list; a new one
@@ -333,6 +358,22 @@ TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
     EXPECT_FLOAT_EQ(static_cast<float>(twice[0][n].y), static_cast<float>(2 * once[0][n].y));
     EXPECT_EQ(twice[0][n].x, once[0][n].x);
   }
+}
+
+// The surface's own state around its chunks: no lighting or blending,
+// filled polygons, back faces culled, the texture's colours; then the state
+// that the rest of the scene expects put back.
+TEST_F(DetailDrawerTest, ItsOwnStateAroundTheChunksThenPutBack) {
+  const Grid grid = gridOf(257, 65, noise);
+  adopt(grid);
+  drawDetailSurface(downOnto(1));
+  const std::vector<std::string>& journal = fake::journal();
+  ASSERT_GT(journal.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 5),
+            (std::vector<std::string>{"glDisable(2896)", "glDisable(3042)", "glPolygonMode(1032, 6914)", "glEnable(2884)",
+                                      "glColor3f(1, 1, 1)"}));
+  EXPECT_EQ(std::vector<std::string>(journal.end() - 4, journal.end()),
+            (std::vector<std::string>{"glBindTexture(3553, 0)", "glDisable(2884)", "glEnable(2896)", "glEnable(3042)"}));
 }
 
 // Without a list every frame sends the chunks' calls; without a texture the
