@@ -1,5 +1,5 @@
 // Build S's chunked surface: the chunks' calls, their lists and tiles lent
-// from pools of names, and the frame's pass over the chosen chunks.
+// from pools of names, and the frame's pass over the chosen parts.
 #include "detail_drawer.h"
 
 #include <algorithm>
@@ -35,24 +35,30 @@ void fillPool(NamePool& pool, std::vector<std::uint32_t> names) {
   pool.lastUsed.assign(pool.names.size(), 0);
 }
 
-// Every name free, for `chunks` chunks.
-void emptyPool(NamePool& pool, std::size_t chunks) {
+// Every name free, for `holders` holders.
+void emptyPool(NamePool& pool, std::size_t holders) {
   std::fill(pool.holders.begin(), pool.holders.end(), NO_CHUNK);
-  pool.slotOf.assign(chunks, -1);
+  pool.slotOf.assign(holders, -1);
 }
 
-// The name that a chunk holds, marked as drawn in this frame; 0 for none.
-std::uint32_t heldName(NamePool& pool, std::size_t chunk) {
-  const std::int32_t slot = pool.slotOf[chunk];
+// The lists' holders: each chunk whole and its four quarters.
+constexpr std::size_t PARTS_A_CHUNK = 5;
+std::size_t partIndex(const ChunkPart& part) {
+  return chunkIndex(detailDrawer.chunks, part.place) * PARTS_A_CHUNK + static_cast<std::size_t>(part.quarter + 1);
+}
+
+// The name that a holder holds, marked as drawn in this frame; 0 for none.
+std::uint32_t heldName(NamePool& pool, std::size_t holder) {
+  const std::int32_t slot = pool.slotOf[holder];
   if (slot < 0) return 0;
   pool.lastUsed[static_cast<std::size_t>(slot)] = detailDrawer.frame;
   return pool.names[static_cast<std::size_t>(slot)];
 }
 
-// A name lent to the chunk: a free one, else the least recently drawn,
-// taken from its holder; one drawn in this frame only when `evenInUse`.
-// 0 when there is none to lend.
-std::uint32_t lentName(NamePool& pool, std::size_t chunk, bool evenInUse) {
+// A name lent to a holder: a free one, else the least recently drawn, taken
+// from its holder; one drawn in this frame only when `evenInUse`. 0 when
+// there is none to lend.
+std::uint32_t lentName(NamePool& pool, std::size_t holder, bool evenInUse) {
   std::size_t best = NO_CHUNK;
   for (std::size_t slot = 0; slot < pool.names.size(); ++slot) {
     if (pool.holders[slot] == NO_CHUNK) {
@@ -66,9 +72,9 @@ std::uint32_t lentName(NamePool& pool, std::size_t chunk, bool evenInUse) {
     if (!evenInUse && pool.lastUsed[best] == detailDrawer.frame) return 0;
     pool.slotOf[pool.holders[best]] = -1;
   }
-  pool.holders[best] = chunk;
+  pool.holders[best] = holder;
   pool.lastUsed[best] = detailDrawer.frame;
-  pool.slotOf[chunk] = static_cast<std::int32_t>(best);
+  pool.slotOf[holder] = static_cast<std::int32_t>(best);
   return pool.names[best];
 }
 
@@ -87,12 +93,12 @@ std::int64_t texelStep(const ChunkPlace& owner) {
 
 std::int64_t tileTexels() { return (CHUNK_CELLS << detailDrawer.rules.fullTextureLevel) + 1; }
 
-// Gives back the name a chunk holds.
-void giveBack(NamePool& pool, std::size_t chunk) {
-  const std::int32_t slot = pool.slotOf[chunk];
+// Gives back the name a holder holds.
+void giveBack(NamePool& pool, std::size_t holder) {
+  const std::int32_t slot = pool.slotOf[holder];
   if (slot < 0) return;
   pool.holders[static_cast<std::size_t>(slot)] = NO_CHUNK;
-  pool.slotOf[chunk] = -1;
+  pool.slotOf[holder] = -1;
 }
 
 // The bound texture's image from a tile, texel (m, n) the block around grid
@@ -193,17 +199,32 @@ std::array<SideLine, 4> sidesOf(const Block& b) {
            {SOUTH_SIDE, true, b.lastRow}}};
 }
 
-// The triangles of a chunk that have an area: its cells' and its skirts'.
-std::int64_t trianglesOf(const ChunkPlace& place) {
+// The sides of a chunk that a part of it lies on: all four of the whole,
+// two of a quarter.
+bool onSide(const ChunkPart& part, ChunkSide side) {
+  if (part.quarter == WHOLE_CHUNK) return true;
+  const bool east = (part.quarter & 1) != 0;
+  const bool south = (part.quarter >> 1) != 0;
+  switch (side) {
+    case WEST_SIDE: return !east;
+    case EAST_SIDE: return east;
+    case NORTH_SIDE: return !south;
+    case SOUTH_SIDE: return south;
+  }
+  return false;
+}
+
+// The triangles of a part that have an area: its cells' and its skirts'.
+std::int64_t trianglesOf(const ChunkPart& part) {
   const DetailDrawer& drawer = detailDrawer;
-  const Block b = chunkBlock(drawer.chunks, place);
-  const std::int64_t step = drawer.chunks.levels[place.level].step;
+  const Block b = partBlock(drawer.chunks, part);
+  const std::int64_t step = drawer.chunks.levels[part.place.level].step;
   const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, step) - 1;
   const std::int64_t down = vertexCount(b.firstRow, b.lastRow, step) - 1;
   std::int64_t triangles = 2 * across * down;
-  const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, place)];
+  const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, part.place)];
   for (const SideLine& side : sidesOf(b)) {
-    if (chunk.skirts[side.side] > 0) triangles += 2 * (side.alongRow ? across : down);
+    if (onSide(part, side.side) && chunk.skirts[side.side] > 0) triangles += 2 * (side.alongRow ? across : down);
   }
   return triangles;
 }
@@ -230,14 +251,16 @@ void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, doubl
   strip.drop = drop;
 }
 
-// A chunk's cells, a run for each pair of vertex rows, and its skirts, a run
-// of each side's vertices and, under each, one `depth` lower. The cells face
+// A part's cells, a run for each pair of vertex rows, and the skirts of the
+// chunk's sides it lies on, a run of each side's vertices and, under each,
+// one `depth` lower. The cells face
 // up and the skirts outwards (counterclockwise seen so), and every run starts
 // at an even vertex, so that culling the back faces leaves what shows.
-void sendChunk(const ChunkPlace& place, double exaggeration) {
+void sendPart(const ChunkPart& part, double exaggeration) {
   const DetailDrawer& drawer = detailDrawer;
+  const ChunkPlace& place = part.place;
   const ChunkPlace owner = tileOwner(place);
-  const ChunkCalls calls{chunkBlock(drawer.chunks, place), drawer.chunks.levels[place.level].step,
+  const ChunkCalls calls{partBlock(drawer.chunks, part), drawer.chunks.levels[place.level].step,
                          chunkBlock(drawer.chunks, owner), texelStep(owner),
                          drawer.rules.frame.scale * exaggeration};
   const Block& b = calls.block;
@@ -257,7 +280,7 @@ void sendChunk(const ChunkPlace& place, double exaggeration) {
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, place)];
   for (const SideLine& side : sidesOf(b)) {
     const double depth = chunk.skirts[side.side];
-    if (!(depth > 0)) continue;
+    if (!onSide(part, side.side) || !(depth > 0)) continue;
     const std::int64_t first = side.alongRow ? b.firstColumn : b.firstRow;
     const std::int64_t last = side.alongRow ? b.lastColumn : b.lastRow;
     const std::int64_t count = vertexCount(first, last, calls.step);
@@ -275,26 +298,26 @@ void sendChunk(const ChunkPlace& place, double exaggeration) {
   call::glEnd();
 }
 
-// A chunk from its list, compiled first if it has none; in immediate mode
+// A part from its list, compiled first if it has none; in immediate mode
 // when no list is to be had without giving up one this frame draws.
-void drawChunk(const ChunkPlace& place, const DetailView& view) {
+void drawPart(const ChunkPart& part, const DetailView& view) {
   DetailDrawer& drawer = detailDrawer;
-  const std::size_t index = chunkIndex(drawer.chunks, place);
+  const std::size_t index = partIndex(part);
   std::uint32_t list = view.fullDetail ? 0 : heldName(drawer.lists, index);
   if (list == 0 && !view.fullDetail && (list = lentName(drawer.lists, index, false)) != 0) {
     call::glNewList(list, GL_COMPILE);
-    sendChunk(place, view.exaggeration);
+    sendPart(part, view.exaggeration);
     call::glEndList();
     ++drawer.statistics.listsMade;
   }
   if (list != 0) {
     call::glCallList(list);
   } else {
-    sendChunk(place, view.exaggeration);
+    sendPart(part, view.exaggeration);
     ++drawer.statistics.sentDirectly;
   }
-  ++drawer.statistics.chunks;
-  drawer.statistics.triangles += trianglesOf(place);
+  ++drawer.statistics.parts;
+  drawer.statistics.triangles += trianglesOf(part);
 }
 
 // The chunks' level showing every grid point in their tiles, for the
@@ -321,7 +344,7 @@ void adoptDetailSurface(const StoredGrid& grid) {
       }
     }
   }
-  emptyPool(drawer.lists, drawer.chunks.chunks.size());
+  emptyPool(drawer.lists, drawer.chunks.chunks.size() * PARTS_A_CHUNK);
   emptyPool(drawer.tiles, drawer.chunks.chunks.size());
   fitTileLevel();
 }
@@ -345,7 +368,7 @@ void setUpDetailSurface(const DetailBudget& budget) {
   const std::uint32_t first = budget.lists > 0 ? call::glGenLists(budget.lists) : 0;
   for (std::int32_t n = 0; first != 0 && n < budget.lists; ++n) lists.push_back(first + static_cast<std::uint32_t>(n));
   fillPool(drawer.lists, std::move(lists));
-  emptyPool(drawer.lists, drawer.chunks.chunks.size());
+  emptyPool(drawer.lists, drawer.chunks.chunks.size() * PARTS_A_CHUNK);
   emptyPool(drawer.tiles, drawer.chunks.chunks.size());
   fitTileLevel();
 }
@@ -356,7 +379,7 @@ void drawDetailSurface(const DetailView& view) {
   if (drawer.chunks.levels.empty()) return;
   ++drawer.frame;
   if (view.exaggeration != drawer.listsExaggeration) {
-    emptyPool(drawer.lists, drawer.chunks.chunks.size());
+    emptyPool(drawer.lists, drawer.chunks.chunks.size() * PARTS_A_CHUNK);
     drawer.listsExaggeration = view.exaggeration;
   }
   chooseDetail(drawer.chunks, drawer.rules, view, drawer.chosen);
@@ -370,9 +393,9 @@ void drawDetailSurface(const DetailView& view) {
     call::glDisable(GL_TEXTURE_2D);
   }
   std::uint32_t boundTile = 0;
-  for (const ChunkPlace& place : drawer.chosen) {
-    if (drawer.rules.textured) bindTileOf(place, boundTile);
-    drawChunk(place, view);
+  for (const ChunkPart& part : drawer.chosen) {
+    if (drawer.rules.textured) bindTileOf(part.place, boundTile);
+    drawPart(part, view);
   }
   if (drawer.rules.textured) {
     call::glBindTexture(GL_TEXTURE_2D, 0);

@@ -1,6 +1,7 @@
-// Build S's surface drawn at the detail each frame needs: the chunks that
-// detail_selection.h chooses, each compiled into a display list the first
-// time it is drawn and called from it while it stays in use, under a
+// Build S's surface drawn at the detail each frame needs: the chunks (or
+// quarters of chunks) that detail_selection.h chooses, each compiled into a
+// display list the first time it is drawn and called from it while it stays
+// in use, under a
 // mipmapped texture tile of the grid's colours (surface_colours.h). A chunk
 // at the level that shows every grid point in its texture, or finer, takes
 // the tile of that level's chunk around it, every grid point a texel; a
@@ -34,19 +35,20 @@ struct DetailBudget {
 
 // The last frame's work, for benchmarks and tests.
 struct DetailStatistics {
-  std::int64_t chunks = 0;     // drawn
+  std::int64_t parts = 0;      // drawn: whole chunks and quarters
   std::int64_t triangles = 0;  // sent, skirts included
   std::int64_t listsMade = 0;
   std::int64_t tilesMade = 0;
-  std::int64_t sentDirectly = 0;  // chunks sent in immediate mode
+  std::int64_t sentDirectly = 0;  // parts sent in immediate mode
 };
 
-// Names of one kind (display lists or textures) lent to chunks.
+// Names of one kind lent to their holders: display lists to the parts of
+// chunks (five a chunk: whole and quarters), textures to chunks.
 struct NamePool {
   std::vector<std::uint32_t> names;
-  std::vector<std::size_t> holders;     // the chunk that each name holds, or none
+  std::vector<std::size_t> holders;     // what each name holds, or none
   std::vector<std::uint64_t> lastUsed;  // the frame that each name was last drawn in
-  std::vector<std::int32_t> slotOf;     // for each chunk, the name's place in `names`, or -1
+  std::vector<std::int32_t> slotOf;     // for each holder, the name's place in `names`, or -1
 };
 
 struct DetailDrawer {
@@ -63,7 +65,7 @@ struct DetailDrawer {
   double listsExaggeration = 1;     // what the lists' heights are multiplied by
   std::vector<std::uint8_t> image;  // one tile's texels, made again for each
   // The frames'.
-  std::vector<ChunkPlace> chosen;
+  std::vector<ChunkPart> chosen;
   std::uint64_t frame = 0;
   DetailStatistics statistics;
 };

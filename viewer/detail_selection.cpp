@@ -24,7 +24,7 @@ struct Choice {
   std::array<Plane, 6> planes;
   double pixelsPerUnit;  // of a length facing the eye, at distance 1 (perspective) or anywhere
   bool perspective;
-  std::vector<ChunkPlace>& chosen;
+  std::vector<ChunkPart>& chosen;
 };
 
 // The planes of the frustum: those of clip space (-w <= x, y, z <= w) taken
@@ -124,12 +124,47 @@ bool fineEnough(const Choice& choice, const ChunkPlace& place, const Chunk& chun
   return pixels(choice, texel * frame.scale, distanceTo(box, choice.view.eye)) <= 1;
 }
 
+// The places of a chunk's children that are in the grid, in the order of
+// the quarters.
+template <typename Each>
+void eachChild(const SurfaceChunks& chunks, const ChunkPlace& place, const Each& each) {
+  const ChunkLevel& finer = chunks.levels[place.level - 1];
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const ChunkPlace child{place.level - 1, 2 * place.across + (quarter & 1), 2 * place.down + (quarter >> 1)};
+    if (child.across < finer.across && child.down < finer.down) each(quarter, child);
+  }
+}
+
+// A chunk to draw: whole where every quarter shows, else its quarters that
+// do, each seen by the box of the child in its place.
+void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk) {
+  if (place.level == 0 || choice.view.fullDetail) {
+    choice.chosen.push_back({place, WHOLE_CHUNK});
+    return;
+  }
+  const double deepest = *std::max_element(chunk.skirts.begin(), chunk.skirts.end());
+  std::array<int, 4> showing{};
+  std::size_t children = 0;
+  std::size_t shown = 0;
+  eachChild(choice.chunks, place, [&](int quarter, const ChunkPlace& child) {
+    Chunk part = choice.chunks.chunks[chunkIndex(choice.chunks, child)];
+    part.skirts.fill(deepest);
+    ++children;
+    if (!outside(choice.planes, boxOf(choice, child, part))) showing[shown++] = quarter;
+  });
+  if (shown == children) {
+    choice.chosen.push_back({place, WHOLE_CHUNK});
+    return;
+  }
+  for (std::size_t n = 0; n < shown; ++n) choice.chosen.push_back({place, showing[n]});
+}
+
 void visit(Choice& choice, const ChunkPlace& place) {
   const Chunk& chunk = choice.chunks.chunks[chunkIndex(choice.chunks, place)];
   const Box box = boxOf(choice, place, chunk);
   if (!choice.view.fullDetail && outside(choice.planes, box)) return;
   if (fineEnough(choice, place, chunk, box)) {
-    choice.chosen.push_back(place);
+    choose(choice, place, chunk);
     return;
   }
   // The children on the eye's side first, so that nearer surfaces are drawn
@@ -146,8 +181,14 @@ void visit(Choice& choice, const ChunkPlace& place) {
 
 }  // namespace
 
+Block partBlock(const SurfaceChunks& chunks, const ChunkPart& part) {
+  if (part.quarter == WHOLE_CHUNK) return chunkBlock(chunks, part.place);
+  const ChunkPlace& p = part.place;
+  return chunkBlock(chunks, {p.level - 1, 2 * p.across + (part.quarter & 1), 2 * p.down + (part.quarter >> 1)});
+}
+
 void chooseDetail(const SurfaceChunks& chunks, const DetailRules& rules, const DetailView& view,
-                  std::vector<ChunkPlace>& chosen) {
+                  std::vector<ChunkPart>& chosen) {
   chosen.clear();
   if (chunks.levels.empty()) return;
   const std::array<float, 16>& p = view.projection;

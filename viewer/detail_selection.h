@@ -1,8 +1,8 @@
 // The chunks a frame of build S draws: from the coarsest level down, a chunk
 // outside the view is left out, and one whose error on the screen is at most
-// a pixel (and whose texture shows texels no larger than a pixel) is drawn;
-// otherwise its children are looked at, the nearest first. Plain arithmetic
-// on the view the caller set up: no calls.
+// a pixel (and whose texture shows texels no larger than a pixel) is drawn,
+// whole or by the quarters that show; otherwise its children are looked at,
+// the nearest first. Plain arithmetic on the view the caller set up: no calls.
 #pragma once
 
 #include <array>
@@ -38,8 +38,19 @@ struct DetailRules {
   std::size_t fullTextureLevel = 0;
 };
 
-// The chunks to draw, appended to `chosen` (emptied first), the chunks
-// sharing a texture one after another. In full detail, every chunk of
-// level 0.
+// What of a chosen chunk is drawn: the whole chunk, or, where part of it is
+// out of view, one of its quarters (the place of a child, at the chunk's own
+// level): 0 north-west, 1 north-east, 2 south-west, 3 south-east.
+constexpr int WHOLE_CHUNK = -1;
+struct ChunkPart {
+  ChunkPlace place;
+  int quarter = WHOLE_CHUNK;
+};
+
+// The grid points a part covers, bounds included.
+Block partBlock(const SurfaceChunks& chunks, const ChunkPart& part);
+
+// The parts to draw, in `chosen` (emptied first), those sharing a texture
+// one after another. In full detail, every chunk of level 0, seen or not.
 void chooseDetail(const SurfaceChunks& chunks, const DetailRules& rules, const DetailView& view,
-                  std::vector<ChunkPlace>& chosen);
+                  std::vector<ChunkPart>& chosen);

@@ -73,12 +73,6 @@ void adopt(const Grid& grid, const DetailBudget& budget = {}) {
   fake::clearJournal();
 }
 
-// A gentle landscape of waves with a little roughness: levels that differ
-// from near to far.
-double waves(std::int64_t c, std::int64_t r) {
-  return 20 * std::sin(static_cast<double>(c) / 15) * std::cos(static_cast<double>(r) / 11) + 0.005 * noise(c, r);
-}
-
 // Checks one chunk's strip: every triangle of no area, or within one cell
 // of `cell` units, the cells' facing up and the skirts' away from the
 // chunk's middle when the strip's odd triangles are turned as GL turns
@@ -120,7 +114,7 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   const Grid grid = gridOf(600, 401, waves);
   adopt(grid);
   drawDetailSurface(viewFrom({-105, 28, 112}, {40, 0, -40}, {0, 1, 0}, 2, 500, 500));
-  const std::vector<ChunkPlace> chosen = detailDrawer.chosen;
+  const std::vector<ChunkPart> chosen = detailDrawer.chosen;
   const std::vector<std::vector<Vertex>> lists = compiledLists();
   ASSERT_EQ(lists.size(), chosen.size());
   const SurfaceFrame frame = frameOf(grid.stored());
@@ -133,8 +127,8 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   };
   std::vector<std::map<Point, Span>> spans(lists.size());
   for (std::size_t n = 0; n < lists.size(); ++n) {
-    const Block block = chunkBlock(chunks, chosen[n]);
-    const double step = static_cast<double>(chunks.levels[chosen[n].level].step);
+    const Block block = chunkBlock(chunks, chosen[n].place);
+    const double step = static_cast<double>(chunks.levels[chosen[n].place.level].step);
     const Vertex middle{(static_cast<double>(block.firstColumn + block.lastColumn) / 2 - frame.middleColumn) * frame.scale, 0,
                         (static_cast<double>(block.firstRow + block.lastRow) / 2 - frame.middleRow) * frame.scale};
     checkStrip(lists[n], step * frame.scale + 1e-4, middle);
@@ -161,17 +155,18 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   int meetings = 0;
   for (std::size_t m = 0; m < chosen.size(); ++m) {
     for (std::size_t n = 0; n < chosen.size(); ++n) {
-      const Block a = chunkBlock(chunks, chosen[m]);
-      const Block b = chunkBlock(chunks, chosen[n]);
+      const Block a = partBlock(chunks, chosen[m]);
+      const Block b = partBlock(chunks, chosen[n]);
       const bool east = a.lastColumn == b.firstColumn && a.firstRow < b.lastRow && b.firstRow < a.lastRow;
       const bool south = a.lastRow == b.firstRow && a.firstColumn < b.lastColumn && b.firstColumn < a.lastColumn;
       if (!east && !south) continue;
       const std::int64_t line = east ? a.lastColumn : a.lastRow;
       const std::int64_t from = east ? std::max(a.firstRow, b.firstRow) : std::max(a.firstColumn, b.firstColumn);
       const std::int64_t to = east ? std::min(a.lastRow, b.lastRow) : std::min(a.lastColumn, b.lastColumn);
-      if (chosen[m].level != chosen[n].level) ++meetings;
+      const std::size_t levelA = chosen[m].place.level, levelB = chosen[n].place.level;
+      if (levelA != levelB) ++meetings;
       for (std::int64_t t = from; t <= to; ++t) {
-        SCOPED_TRACE("levels " + std::to_string(chosen[m].level) + " and " + std::to_string(chosen[n].level) +
+        SCOPED_TRACE("levels " + std::to_string(levelA) + " and " + std::to_string(levelB) +
                      " on line " + std::to_string(line) + " at " + std::to_string(t));
         const Span sa = spanAt(m, south, line, t);
         const Span sb = spanAt(n, south, line, t);
@@ -186,9 +181,12 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
     }
   }
   EXPECT_GE(meetings, 5) << "sides where levels meet";
-  const auto coarsest = std::max_element(chosen.begin(), chosen.end(),
-                                         [](const ChunkPlace& a, const ChunkPlace& b) { return a.level < b.level; });
-  EXPECT_EQ(coarsest->level, 2u) << "levels 0 to 2 in view";
+  const auto coarsest = std::max_element(chosen.begin(), chosen.end(), [](const ChunkPart& a, const ChunkPart& b) {
+    return a.place.level < b.place.level;
+  });
+  EXPECT_EQ(coarsest->place.level, 2u) << "levels 0 to 2 in view";
+  EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) { return part.quarter != WHOLE_CHUNK; }))
+      << "quarters of chunks in part out of view";
 }
 
 // Looking east from the middle of the grid, every chunk sent reaches east
@@ -208,7 +206,7 @@ TEST_F(DetailDrawerTest, NothingSentBehindTheEye) {
   EXPECT_TRUE(fake::journalOf("glVertex3f(").empty());
   EXPECT_TRUE(fake::journalOf("glCallList(").empty());
   EXPECT_TRUE(fake::journalOf("glNewList(").empty());
-  EXPECT_EQ(detailDrawer.statistics.chunks, 0);
+  EXPECT_EQ(detailDrawer.statistics.parts, 0);
 }
 
 // Straight down onto chunk k of a row of four (of noise, so every chunk is
@@ -252,8 +250,8 @@ TEST_F(DetailDrawerTest, ListsWithinTheBudgetTheLeastRecentlyDrawnGivenUp) {
     fake::clearJournal();
     drawDetailSurface(downOnto(frame.chunk));
     ASSERT_EQ(detailDrawer.chosen.size(), 1u);
-    EXPECT_EQ(detailDrawer.chosen[0].level, 0u);
-    EXPECT_EQ(detailDrawer.chosen[0].across, frame.chunk);
+    EXPECT_EQ(detailDrawer.chosen[0].place.level, 0u);
+    EXPECT_EQ(detailDrawer.chosen[0].place.across, frame.chunk);
     EXPECT_EQ(fake::journalOf("glNewList("), frame.compiled);
     EXPECT_EQ(fake::journalOf("glCallList("), frame.called);
     // 64 x 64 cells of two triangles; chunks 1 and 2 meet where chunks of
@@ -272,7 +270,7 @@ TEST_F(DetailDrawerTest, ChunksBeyondTheBudgetAreSentDirectly) {
   for (int frame = 1; frame <= 2; ++frame) {
     SCOPED_TRACE(frame);
     drawDetailSurface(view);
-    EXPECT_EQ(detailDrawer.statistics.chunks, 2);
+    EXPECT_EQ(detailDrawer.statistics.parts, 2);
     EXPECT_EQ(detailDrawer.statistics.listsMade, frame == 1 ? 1 : 0);
     EXPECT_EQ(detailDrawer.statistics.sentDirectly, 1);
   }

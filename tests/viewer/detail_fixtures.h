@@ -79,4 +79,11 @@ inline double noise(std::int64_t column, std::int64_t row) {
   return static_cast<double>(h % 1000) / 37.0;
 }
 
+// A gentle landscape of waves with a little roughness: levels that differ
+// from near to far.
+inline double waves(std::int64_t column, std::int64_t row) {
+  return 20 * std::sin(static_cast<double>(column) / 15) * std::cos(static_cast<double>(row) / 11) +
+         0.005 * noise(column, row);
+}
+
 }  // namespace detail_test

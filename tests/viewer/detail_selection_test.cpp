@@ -62,24 +62,25 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
                           : viewFrom({rim + c.distance, top, 0}, {0, top, 0}, {0, 1, 0}, 1, c.pixels, c.pixels);
     view.exaggeration = c.exaggeration;
     DetailRules rules{frameOf(grid.stored()), c.textured, 0};
-    std::vector<ChunkPlace> chosen;
+    std::vector<ChunkPart> chosen;
     chooseDetail(chunks, rules, view, chosen);
     int found = 0;
-    for (const ChunkPlace& place : chosen) {
-      const Block block = chunkBlock(chunks, place);
+    for (const ChunkPart& part : chosen) {
+      const Block block = partBlock(chunks, part);
       if (block.lastColumn != SIZE || block.firstRow > 513 || block.lastRow < 513) continue;
-      EXPECT_EQ(place.level, c.level);
+      EXPECT_EQ(part.place.level, c.level);
       ++found;
     }
     EXPECT_GE(found, 1) << "a chunk at the rim's middle";
   }
 }
 
-// Looking east from the middle of a grid, no chunk wholly west of the eye
-// is chosen; from beyond the east rim looking away, none at all. In full
-// detail, every chunk of level 0, seen or not.
+// Looking east from the middle of a grid, nothing wholly west of the eye is
+// chosen, neither a chunk nor a quarter of one drawn whole; from beyond the
+// east rim looking away, nothing at all. In full detail, every chunk of
+// level 0, seen or not.
 TEST(DetailSelectionTest, NothingBehindTheEye) {
-  const Grid grid = gridOf(513, 513, noise);
+  const Grid grid = gridOf(513, 513, waves);
   const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
   const DetailRules rules{frameOf(grid.stored()), true, 3};
   struct Case {
@@ -95,17 +96,25 @@ TEST(DetailSelectionTest, NothingBehindTheEye) {
     SCOPED_TRACE(c.name);
     DetailView view = viewFrom(c.eye, c.target, {0, 1, 0}, 1, 500, 500);
     view.fullDetail = c.fullDetail;
-    std::vector<ChunkPlace> chosen;
+    std::vector<ChunkPart> chosen;
     chooseDetail(chunks, rules, view, chosen);
     EXPECT_GE(chosen.size(), c.least);
     EXPECT_LE(chosen.size(), c.most);
-    for (const ChunkPlace& place : chosen) {
+    for (const ChunkPart& part : chosen) {
       if (c.fullDetail) {
-        EXPECT_EQ(place.level, 0u);
+        EXPECT_EQ(part.place.level, 0u);
+        EXPECT_EQ(part.quarter, WHOLE_CHUNK);
         continue;
       }
-      const double east = (static_cast<double>(chunkBlock(chunks, place).lastColumn) - 257) * 255.0 / 512;
-      EXPECT_GE(east, c.eye[0]) << "level " << place.level << " chunk " << place.across << ", " << place.down;
+      const auto east = [&](int quarter) {
+        return (static_cast<double>(partBlock(chunks, {part.place, quarter}).lastColumn) - 257) * 255.0 / 512;
+      };
+      EXPECT_GE(east(part.quarter), c.eye[0]) << "level " << part.place.level << " chunk " << part.place.across
+                                              << ", " << part.place.down << " quarter " << part.quarter;
+      if (part.quarter == WHOLE_CHUNK && part.place.level > 0) {
+        // Drawn whole, every quarter shows: none is wholly behind.
+        EXPECT_GE(std::min(east(0), east(2)), c.eye[0]) << "a chunk drawn whole with a quarter behind the eye";
+      }
     }
   }
 }
