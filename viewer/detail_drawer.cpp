@@ -14,7 +14,7 @@ DetailDrawer detailDrawer;
 
 namespace {
 
-constexpr std::size_t NO_CHUNK = static_cast<std::size_t>(-1);
+constexpr std::size_t NO_HOLDER = static_cast<std::size_t>(-1);
 constexpr call::Vec3 WHITE{1.0, 1.0, 1.0};
 
 const SurfaceColour& colourAt(std::int64_t column, std::int64_t row) {
@@ -31,13 +31,13 @@ SurfaceColour meanColourAround(std::int64_t step, std::int64_t column, std::int6
 
 void fillPool(NamePool& pool, std::vector<std::uint32_t> names) {
   pool.names = std::move(names);
-  pool.holders.assign(pool.names.size(), NO_CHUNK);
+  pool.holders.assign(pool.names.size(), NO_HOLDER);
   pool.lastUsed.assign(pool.names.size(), 0);
 }
 
 // Every name free, for `holders` holders.
 void emptyPool(NamePool& pool, std::size_t holders) {
-  std::fill(pool.holders.begin(), pool.holders.end(), NO_CHUNK);
+  std::fill(pool.holders.begin(), pool.holders.end(), NO_HOLDER);
   pool.slotOf.assign(holders, -1);
 }
 
@@ -45,6 +45,12 @@ void emptyPool(NamePool& pool, std::size_t holders) {
 constexpr std::size_t PARTS_A_CHUNK = 5;
 std::size_t partIndex(const ChunkPart& part) {
   return chunkIndex(detailDrawer.chunks, part.place) * PARTS_A_CHUNK + static_cast<std::size_t>(part.quarter + 1);
+}
+
+// Every list free for the terrain's parts: their names are compiled again
+// as they are needed.
+void forgetLists() {
+  emptyPool(detailDrawer.lists, detailDrawer.chunks.chunks.size() * PARTS_A_CHUNK);
 }
 
 // The name that a holder holds, marked as drawn in this frame; 0 for none.
@@ -59,16 +65,16 @@ std::uint32_t heldName(NamePool& pool, std::size_t holder) {
 // from its holder; one drawn in this frame only when `evenInUse`. 0 when
 // there is none to lend.
 std::uint32_t lentName(NamePool& pool, std::size_t holder, bool evenInUse) {
-  std::size_t best = NO_CHUNK;
+  std::size_t best = NO_HOLDER;
   for (std::size_t slot = 0; slot < pool.names.size(); ++slot) {
-    if (pool.holders[slot] == NO_CHUNK) {
+    if (pool.holders[slot] == NO_HOLDER) {
       best = slot;
       break;
     }
-    if (best == NO_CHUNK || pool.lastUsed[slot] < pool.lastUsed[best]) best = slot;
+    if (best == NO_HOLDER || pool.lastUsed[slot] < pool.lastUsed[best]) best = slot;
   }
-  if (best == NO_CHUNK) return 0;
-  if (pool.holders[best] != NO_CHUNK) {
+  if (best == NO_HOLDER) return 0;
+  if (pool.holders[best] != NO_HOLDER) {
     if (!evenInUse && pool.lastUsed[best] == detailDrawer.frame) return 0;
     pool.slotOf[pool.holders[best]] = -1;
   }
@@ -97,7 +103,7 @@ std::int64_t tileTexels() { return (CHUNK_CELLS << detailDrawer.rules.fullTextur
 void giveBack(NamePool& pool, std::size_t holder) {
   const std::int32_t slot = pool.slotOf[holder];
   if (slot < 0) return;
-  pool.holders[static_cast<std::size_t>(slot)] = NO_CHUNK;
+  pool.holders[static_cast<std::size_t>(slot)] = NO_HOLDER;
   pool.slotOf[holder] = -1;
 }
 
@@ -229,9 +235,9 @@ std::int64_t trianglesOf(const ChunkPart& part) {
   return triangles;
 }
 
-// Runs of vertices sent as one triangle strip, which costs llvmpipe far
-// less than a strip per run: between two runs the last vertex of the one
-// and the first of the next go again, making triangles of no area.
+// Runs of vertices sent as one triangle strip, one primitive for the driver
+// rather than one a row: between two runs the last vertex of the one and
+// the first of the next go again, making triangles of no area.
 struct JoinedStrip {
   const ChunkCalls& calls;
   bool started = false;
@@ -253,9 +259,9 @@ void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, doubl
 
 // A part's cells, a run for each pair of vertex rows, and the skirts of the
 // chunk's sides it lies on, a run of each side's vertices and, under each,
-// one `depth` lower. The cells face
-// up and the skirts outwards (counterclockwise seen so), and every run starts
-// at an even vertex, so that culling the back faces leaves what shows.
+// one `depth` lower. The cells face up and the skirts outwards
+// (counterclockwise seen so), and every run starts at an even vertex, so
+// that culling the back faces leaves what shows.
 void sendPart(const ChunkPart& part, double exaggeration) {
   const DetailDrawer& drawer = detailDrawer;
   const ChunkPlace& place = part.place;
@@ -344,7 +350,7 @@ void adoptDetailSurface(const StoredGrid& grid) {
       }
     }
   }
-  emptyPool(drawer.lists, drawer.chunks.chunks.size() * PARTS_A_CHUNK);
+  forgetLists();
   emptyPool(drawer.tiles, drawer.chunks.chunks.size());
   fitTileLevel();
 }
@@ -368,7 +374,7 @@ void setUpDetailSurface(const DetailBudget& budget) {
   const std::uint32_t first = budget.lists > 0 ? call::glGenLists(budget.lists) : 0;
   for (std::int32_t n = 0; first != 0 && n < budget.lists; ++n) lists.push_back(first + static_cast<std::uint32_t>(n));
   fillPool(drawer.lists, std::move(lists));
-  emptyPool(drawer.lists, drawer.chunks.chunks.size() * PARTS_A_CHUNK);
+  forgetLists();
   emptyPool(drawer.tiles, drawer.chunks.chunks.size());
   fitTileLevel();
 }
@@ -379,7 +385,7 @@ void drawDetailSurface(const DetailView& view) {
   if (drawer.chunks.levels.empty()) return;
   ++drawer.frame;
   if (view.exaggeration != drawer.listsExaggeration) {
-    emptyPool(drawer.lists, drawer.chunks.chunks.size() * PARTS_A_CHUNK);
+    forgetLists();
     drawer.listsExaggeration = view.exaggeration;
   }
   chooseDetail(drawer.chunks, drawer.rules, view, drawer.chosen);

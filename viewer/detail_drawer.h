@@ -26,8 +26,9 @@
 // the context's largest texture is smaller.
 constexpr std::int64_t LARGEST_TILE_CELLS = 512;
 
-// What is kept between frames: display lists (each at most 65 x 65 vertices
-// and its skirts) and texture tiles.
+// What is kept between frames: display lists (each of a chunk or a quarter:
+// at most 65 x 65 vertices and skirts) and texture tiles (at most 512 x 512
+// texels and their mipmaps).
 struct DetailBudget {
   std::int32_t lists = 384;
   std::int32_t tiles = 96;
