@@ -101,6 +101,9 @@ inline void glDisable(double capability) { fetched(bound.glDisable)(toUint32(cap
 inline void glEndList() { fetched(bound.glEndList)(); }
 // The first of `range` new display-list names; 0 when there are none.
 inline std::uint32_t glGenLists(std::int32_t range) { return fetched(bound.glGenLists)(range); }
+// Writes the state's numbers as floats from `values` on: one for a limit
+// such as GL_MAX_TEXTURE_SIZE.
+inline void glGetFloatv(std::uint32_t name, float* values) { fetched(bound.glGetFloatv)(name, values); }
 inline void glNewList(std::uint32_t list, double mode) {
   fetched(bound.glNewList)(list, toUint32(mode));
 }

@@ -109,18 +109,7 @@ SurfaceColour flatGroundColour(HeightRange range, double height) {
 }
 
 SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, const Block& block) {
-  std::array<std::uint64_t, 3> sum{};
-  for (std::int64_t row = block.firstRow; row <= block.lastRow; ++row) {
-    for (std::int64_t column = block.firstColumn; column <= block.lastColumn; ++column) {
-      const SurfaceColour colour = surfaceColourAt(grid, range, column, row);
-      for (std::size_t k = 0; k < 3; ++k) sum[k] += colour[k];
-    }
-  }
-  const auto count = static_cast<std::uint64_t>((block.lastColumn - block.firstColumn + 1) *
-                                                (block.lastRow - block.firstRow + 1));
-  SurfaceColour mean{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    mean[k] = static_cast<std::uint8_t>((sum[k] + count / 2) / count);
-  }
-  return mean;
+  return meanColour(block, [&](std::int64_t column, std::int64_t row) {
+    return surfaceColourAt(grid, range, column, row);
+  });
 }

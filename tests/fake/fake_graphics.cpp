@@ -165,6 +165,12 @@ void HALDRUN_API glGenTextures(std::int32_t count, std::uint32_t* textures) {
     textures[n] = state.results.genTextures + static_cast<std::uint32_t>(n);
   }
 }
+// Answers GL_MAX_TEXTURE_SIZE with the scripted side; leaves anything else
+// as it was.
+void HALDRUN_API glGetFloatv(std::uint32_t name, float* values) {
+  record("glGetFloatv", name);
+  if (name == GL_MAX_TEXTURE_SIZE) values[0] = state.results.largestTexture;
+}
 void HALDRUN_API glHint(std::int32_t target, std::int32_t mode) { record("glHint", target, mode); }
 void HALDRUN_API glLoadIdentity() { record("glLoadIdentity"); }
 void HALDRUN_API glMaterialf(std::uint32_t face, std::uint32_t name, float value) {
@@ -268,6 +274,7 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(glFrustum),
     HALDRUN_FAKE(glGenLists),
     HALDRUN_FAKE(glGenTextures),
+    HALDRUN_FAKE(glGetFloatv),
     HALDRUN_FAKE(glHint),
     HALDRUN_FAKE(glLoadIdentity),
     HALDRUN_FAKE(glMaterialf),

@@ -84,6 +84,7 @@ struct Results {
   std::int32_t useFontBitmaps = 1;    // 0: wglUseFontBitmapsA fails
   float glyphWidth = 7;               // how far each character of glCallLists moves the raster
   bool spaceMoves = true;             // false: a space moves it not at all, as some systems' lists
+  float largestTexture = 16384;       // what glGetFloatv answers for GL_MAX_TEXTURE_SIZE
 };
 
 // Installs the fake as the process seam and resets everything: every library

@@ -1,0 +1,416 @@
+// Build S's chunked surface on the fake platform: no crack where chunks of
+// different levels meet, nothing sent behind the eye, lists kept within
+// their budget and given up least recently drawn first, tiles within the
+// largest texture holding the grid's colours, a new exaggeration, and the
+// surface without lists or textures.
+#include "detail_drawer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "detail_fixtures.h"
+#include "fake_platform.h"
+#include "surface_mesh.h"
+
+namespace {
+
+using namespace detail_test;
+
+class DetailDrawerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::installAndBind();
+    detailDrawer = DetailDrawer{};
+  }
+};
+
+struct Vertex {
+  double x, y, z;
+};
+
+// The numbers of a journal line such as `glVertex3f(1, 2.5, -3)`.
+std::vector<double> argumentsOf(const std::string& line) {
+  std::istringstream in(line.substr(line.find('(') + 1));
+  std::vector<double> numbers;
+  double number = 0;
+  char separator = 0;
+  while (in >> number) {
+    numbers.push_back(number);
+    in >> separator;
+  }
+  return numbers;
+}
+
+// The vertices of each list compiled, in the order compiled.
+std::vector<std::vector<Vertex>> compiledLists() {
+  std::vector<std::vector<Vertex>> lists;
+  bool inside = false;
+  for (const std::string& line : fake::journal()) {
+    if (line.rfind("glNewList(", 0) == 0) {
+      lists.emplace_back();
+      inside = true;
+    } else if (line.rfind("glEndList(", 0) == 0) {
+      inside = false;
+    } else if (inside && line.rfind("glVertex3f(", 0) == 0) {
+      const std::vector<double> n = argumentsOf(line);
+      lists.back().push_back({n[0], n[1], n[2]});
+    }
+  }
+  return lists;
+}
+
+void adopt(const Grid& grid, const DetailBudget& budget = {}) {
+  adoptDetailSurface(grid.stored());
+  setUpDetailSurface(budget);
+  fake::clearJournal();
+}
+
+// Checks one chunk's strip: every triangle of no area, or within one cell
+// of `cell` units, the cells' facing up and the skirts' away from the
+// chunk's middle when the strip's odd triangles are turned as GL turns
+// them. Returns the triangles of no area.
+int checkStrip(const std::vector<Vertex>& strip, double cell, const Vertex& middle) {
+  int flat = 0;
+  for (std::size_t n = 2; n < strip.size(); ++n) {
+    const Vertex& a = strip[n - 2];
+    const Vertex& b = strip[n - 1];
+    const Vertex& c = strip[n];
+    const auto same = [](const Vertex& p, const Vertex& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    if (same(a, b) || same(b, c) || same(a, c)) {
+      ++flat;
+      continue;
+    }
+    EXPECT_LE(std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x}), cell) << "triangle " << n;
+    EXPECT_LE(std::max({a.z, b.z, c.z}) - std::min({a.z, b.z, c.z}), cell) << "triangle " << n;
+    const Vertex& first = n % 2 == 0 ? a : b;
+    const Vertex& second = n % 2 == 0 ? b : a;
+    const double ux = second.x - first.x, uy = second.y - first.y, uz = second.z - first.z;
+    const double vx = c.x - first.x, vy = c.y - first.y, vz = c.z - first.z;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const bool skirt = (a.x == b.x && a.z == b.z) || (b.x == c.x && b.z == c.z) || (a.x == c.x && a.z == c.z);
+    if (skirt) {
+      const double outX = (a.x + b.x + c.x) / 3 - middle.x, outZ = (a.z + b.z + c.z) / 3 - middle.z;
+      EXPECT_GT(nx * outX + nz * outZ, 0) << "skirt triangle " << n << " faces outwards";
+    } else {
+      EXPECT_GT(ny, 0) << "cell triangle " << n << " faces up";
+    }
+  }
+  return flat;
+}
+
+// Along every side where two chosen chunks of different levels meet, the
+// higher one's skirt reaches down to the lower one's surface at every grid
+// point; where both have a vertex, their heights are the same. Every
+// chunk's strip passes checkStrip.
+TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
+  const Grid grid = gridOf(600, 401, waves);
+  adopt(grid);
+  drawDetailSurface(viewFrom({-105, 28, 112}, {40, 0, -40}, {0, 1, 0}, 2, 500, 500));
+  const std::vector<ChunkPart> chosen = detailDrawer.chosen;
+  const std::vector<std::vector<Vertex>> lists = compiledLists();
+  ASSERT_EQ(lists.size(), chosen.size());
+  const SurfaceFrame frame = frameOf(grid.stored());
+  const SurfaceChunks& chunks = detailDrawer.chunks;
+  // Each chunk's vertices by grid point: the surface's height (the highest)
+  // and its skirt's foot (the lowest).
+  using Point = std::pair<std::int64_t, std::int64_t>;
+  struct Span {
+    double top, foot;
+  };
+  std::vector<std::map<Point, Span>> spans(lists.size());
+  for (std::size_t n = 0; n < lists.size(); ++n) {
+    const Block block = chunkBlock(chunks, chosen[n].place);
+    const double step = static_cast<double>(chunks.levels[chosen[n].place.level].step);
+    const Vertex middle{(static_cast<double>(block.firstColumn + block.lastColumn) / 2 - frame.middleColumn) * frame.scale, 0,
+                        (static_cast<double>(block.firstRow + block.lastRow) / 2 - frame.middleRow) * frame.scale};
+    checkStrip(lists[n], step * frame.scale + 1e-4, middle);
+    for (const Vertex& v : lists[n]) {
+      const Point point{std::llround(v.x / frame.scale + frame.middleColumn), std::llround(v.z / frame.scale + frame.middleRow)};
+      auto [at, fresh] = spans[n].try_emplace(point, Span{v.y, v.y});
+      if (!fresh) at->second = {std::max(at->second.top, v.y), std::min(at->second.foot, v.y)};
+    }
+  }
+  // A chunk's span at grid point `t` along its side on line `line`,
+  // between the side's vertices.
+  const auto spanAt = [&](std::size_t n, bool alongRow, std::int64_t line, std::int64_t t) {
+    const std::map<Point, Span>& s = spans[n];
+    std::int64_t before = t, after = t;
+    const auto has = [&](std::int64_t u) { return s.count(alongRow ? Point{u, line} : Point{line, u}) > 0; };
+    while (!has(before)) --before;
+    while (!has(after)) ++after;
+    const Span a = s.at(alongRow ? Point{before, line} : Point{line, before});
+    if (after == before) return a;
+    const Span b = s.at(alongRow ? Point{after, line} : Point{line, after});
+    const double w = static_cast<double>(t - before) / static_cast<double>(after - before);
+    return Span{a.top + w * (b.top - a.top), a.foot + w * (b.foot - a.foot)};
+  };
+  int meetings = 0;
+  for (std::size_t m = 0; m < chosen.size(); ++m) {
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+      const Block a = partBlock(chunks, chosen[m]);
+      const Block b = partBlock(chunks, chosen[n]);
+      const bool east = a.lastColumn == b.firstColumn && a.firstRow < b.lastRow && b.firstRow < a.lastRow;
+      const bool south = a.lastRow == b.firstRow && a.firstColumn < b.lastColumn && b.firstColumn < a.lastColumn;
+      if (!east && !south) continue;
+      const std::int64_t line = east ? a.lastColumn : a.lastRow;
+      const std::int64_t from = east ? std::max(a.firstRow, b.firstRow) : std::max(a.firstColumn, b.firstColumn);
+      const std::int64_t to = east ? std::min(a.lastRow, b.lastRow) : std::min(a.lastColumn, b.lastColumn);
+      const std::size_t levelA = chosen[m].place.level, levelB = chosen[n].place.level;
+      if (levelA != levelB) ++meetings;
+      for (std::int64_t t = from; t <= to; ++t) {
+        SCOPED_TRACE("levels " + std::to_string(levelA) + " and " + std::to_string(levelB) +
+                     " on line " + std::to_string(line) + " at " + std::to_string(t));
+        const Span sa = spanAt(m, south, line, t);
+        const Span sb = spanAt(n, south, line, t);
+        const Span& higher = sa.top >= sb.top ? sa : sb;
+        const Span& lower = sa.top >= sb.top ? sb : sa;
+        EXPECT_LE(higher.foot, lower.top + 1e-4);
+        const Point point = south ? Point{t, line} : Point{line, t};
+        if (spans[m].count(point) && spans[n].count(point)) {
+          EXPECT_EQ(spans[m].at(point).top, spans[n].at(point).top);
+        }
+      }
+    }
+  }
+  EXPECT_GE(meetings, 5) << "sides where levels meet";
+  const auto coarsest = std::max_element(chosen.begin(), chosen.end(), [](const ChunkPart& a, const ChunkPart& b) {
+    return a.place.level < b.place.level;
+  });
+  EXPECT_EQ(coarsest->place.level, 2u) << "levels 0 to 2 in view";
+  EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) { return part.quarter != WHOLE_CHUNK; }))
+      << "quarters of chunks in part out of view";
+}
+
+// Looking east from the middle of the grid, every chunk sent reaches east
+// of the eye; from beyond the east rim looking away, nothing is sent.
+TEST_F(DetailDrawerTest, NothingSentBehindTheEye) {
+  const Grid grid = gridOf(513, 513, noise);
+  adopt(grid);
+  drawDetailSurface(viewFrom({0, 20, 0}, {100, 20, 0}, {0, 1, 0}, 1, 500, 500));
+  const std::vector<std::vector<Vertex>> lists = compiledLists();
+  ASSERT_GE(lists.size(), 2u);
+  for (const std::vector<Vertex>& list : lists) {
+    const auto east = std::max_element(list.begin(), list.end(), [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
+    EXPECT_GE(east->x, 0);
+  }
+  fake::clearJournal();
+  drawDetailSurface(viewFrom({140, 20, 0}, {240, 20, 0}, {0, 1, 0}, 1, 500, 500));
+  EXPECT_TRUE(fake::journalOf("glVertex3f(").empty());
+  EXPECT_TRUE(fake::journalOf("glCallList(").empty());
+  EXPECT_TRUE(fake::journalOf("glNewList(").empty());
+  EXPECT_EQ(detailDrawer.statistics.parts, 0);
+}
+
+// Straight down onto chunk k of a row of four (of noise, so every chunk is
+// drawn at level 0), through a field narrow enough to see it alone.
+DetailView downOnto(std::int64_t chunk) {
+  const double x = static_cast<double>(33 + 64 * chunk - 129) * 255.0 / 256;
+  return viewFrom({x, 60, 0}, {x, 0, 0}, {0, 0, -1}, 8, 500, 500);
+}
+
+// A chunk is one triangle strip: its rows and its skirt joined by triangles
+// of no area, every other triangle in a cell (see checkStrip).
+TEST_F(DetailDrawerTest, AChunkIsOneStripOfItsCells) {
+  const Grid grid = gridOf(257, 65, noise);
+  adopt(grid);
+  drawDetailSurface(downOnto(1));  // its east side has a skirt
+  ASSERT_EQ(fake::journalOf("glBegin(").size(), 1u);
+  const std::vector<std::vector<Vertex>> lists = compiledLists();
+  ASSERT_EQ(lists.size(), 1u);
+  const Vertex middle{(97 - 129) * 255.0 / 256, 0, 0};  // of chunk 1: columns 65 to 129, rows 1 to 65
+  const int flat = checkStrip(lists[0], 255.0 / 256 + 1e-4, middle);
+  EXPECT_EQ(flat, 4 * 64) << "63 joins of rows and one of the skirt, four triangles each";
+  EXPECT_EQ(static_cast<std::int64_t>(lists[0].size()) - 2 - flat, detailDrawer.statistics.triangles);
+}
+
+// Two lists for four chunks: a chunk drawn again calls its list; a new one
+// takes the name of the least recently drawn.
+TEST_F(DetailDrawerTest, ListsWithinTheBudgetTheLeastRecentlyDrawnGivenUp) {
+  const Grid grid = gridOf(257, 65, noise);
+  adopt(grid, {2, 4});
+  struct Frame {
+    std::int64_t chunk;
+    std::vector<std::string> compiled, called;
+  };
+  const Frame frames[] = {{0, {"glNewList(1, 4864)"}, {"glCallList(1)"}}, {3, {"glNewList(2, 4864)"}, {"glCallList(2)"}},
+                          {0, {}, {"glCallList(1)"}},                     {1, {"glNewList(2, 4864)"}, {"glCallList(2)"}},
+                          {3, {"glNewList(1, 4864)"}, {"glCallList(1)"}}, {0, {"glNewList(2, 4864)"}, {"glCallList(2)"}},
+                          {1, {"glNewList(1, 4864)"}, {"glCallList(1)"}}};
+  int n = 0;
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE("frame " + std::to_string(++n) + ", chunk " + std::to_string(frame.chunk));
+    fake::clearJournal();
+    drawDetailSurface(downOnto(frame.chunk));
+    ASSERT_EQ(detailDrawer.chosen.size(), 1u);
+    EXPECT_EQ(detailDrawer.chosen[0].place.level, 0u);
+    EXPECT_EQ(detailDrawer.chosen[0].place.across, frame.chunk);
+    EXPECT_EQ(fake::journalOf("glNewList("), frame.compiled);
+    EXPECT_EQ(fake::journalOf("glCallList("), frame.called);
+    // 64 x 64 cells of two triangles; chunks 1 and 2 meet where chunks of
+    // level 1 can, so a skirt of 64 cells hangs there.
+    EXPECT_EQ(detailDrawer.statistics.triangles, 8192 + (frame.chunk == 1 || frame.chunk == 2 ? 128 : 0));
+  }
+}
+
+// One list for two chunks in view: the second is sent directly, frame
+// after frame, rather than take the name that the first was drawn with.
+TEST_F(DetailDrawerTest, ChunksBeyondTheBudgetAreSentDirectly) {
+  const Grid grid = gridOf(257, 65, noise);
+  adopt(grid, {1, 4});
+  const double x = (65 - 129) * 255.0 / 256;  // over the side of chunks 0 and 1
+  const DetailView view = viewFrom({x, 60, 0}, {x, 0, 0}, {0, 0, -1}, 4, 500, 500);
+  for (int frame = 1; frame <= 2; ++frame) {
+    SCOPED_TRACE(frame);
+    drawDetailSurface(view);
+    EXPECT_EQ(detailDrawer.statistics.parts, 2);
+    EXPECT_EQ(detailDrawer.statistics.listsMade, frame == 1 ? 1 : 0);
+    EXPECT_EQ(detailDrawer.statistics.sentDirectly, 1);
+  }
+  EXPECT_EQ(fake::journalOf("glNewList("), std::vector<std::string>{"glNewList(1, 4864)"});
+}
+
+// A tile's side, 2^n + 1 texels (which GLU makes 2^n), within the context's
+// largest texture; its texels are the grid's points where it shows every
+// one, else the mean of the block around every 2^n-th, the grid's last
+// point beyond its rim; each vertex is drawn with its own point's texel.
+TEST_F(DetailDrawerTest, TilesWithinTheLargestTextureHoldTheGridsColours) {
+  struct Case {
+    std::int64_t size;
+    float largest;
+    std::int32_t side;
+    std::int64_t step;  // grid points between texels
+  };
+  const Case cases[] = {{600, 16384, 513, 2}, {600, 2048, 513, 2}, {600, 1024, 513, 2}, {600, 512, 513, 2},
+                        {600, 511, 257, 4},   {600, 256, 257, 4},  {600, 64, 65, 16},   {100, 16384, 129, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " points, largest " + std::to_string(c.largest));
+    fake::installAndBind();
+    fake::results().largestTexture = c.largest;
+    detailDrawer = DetailDrawer{};
+    const Grid grid = gridOf(c.size, c.size, noise);
+    adopt(grid);
+    // From far above, as good as flat: the whole grid in one chunk and one tile.
+    DetailView view = viewFrom({0, 5000, 0}, {0, 0, 0}, {0, 0, -1}, 1, 500, 500);
+    view.exaggeration = 1e-9;
+    drawDetailSurface(view);
+    ASSERT_EQ(detailDrawer.chosen.size(), 1u);
+    const std::string side = std::to_string(c.side);
+    EXPECT_EQ(fake::journalOf("gluBuild2DMipmaps("),
+              std::vector<std::string>{"gluBuild2DMipmaps(3553, 3, " + side + ", " + side + ", 6407, 5121)"});
+    EXPECT_LE(c.side - 1, static_cast<std::int32_t>(c.largest));
+    const std::vector<unsigned char> image = fake::mipmapImageBytes();
+    const std::size_t stride = (3 * static_cast<std::size_t>(c.side) + 3) / 4 * 4;
+    ASSERT_EQ(image.size(), stride * static_cast<std::size_t>(c.side));
+    // Each vertex's texture coordinates land on the centre of its own point's texel.
+    const SurfaceFrame frame = frameOf(grid.stored());
+    std::vector<double> coordinates;
+    int vertices = 0;
+    for (const std::string& line : fake::journal()) {
+      if (line.rfind("glTexCoord2f(", 0) == 0) coordinates = argumentsOf(line);
+      if (line.rfind("glVertex3f(", 0) != 0) continue;
+      const std::vector<double> v = argumentsOf(line);
+      const double column = v[0] / frame.scale + frame.middleColumn;
+      const double row = v[2] / frame.scale + frame.middleRow;
+      EXPECT_NEAR(1 + (coordinates[0] * c.side - 0.5) * static_cast<double>(c.step), column, 1e-3 * static_cast<double>(c.step));
+      EXPECT_NEAR(1 + (coordinates[1] * c.side - 0.5) * static_cast<double>(c.step), row, 1e-3 * static_cast<double>(c.step));
+      ++vertices;
+    }
+    EXPECT_GT(vertices, 0);
+    const HeightRange range = heightRange(grid.stored());
+    for (const auto& [m, n] : {std::pair{0, 0}, {3, 1}, {c.side - 1, 7}, {10, c.side - 1}}) {
+      const std::int64_t column = std::min(1 + m * c.step, c.size);
+      const std::int64_t row = std::min(1 + n * c.step, c.size);
+      const SurfaceColour expected = blockColour(grid.stored(), range, blockAround(grid.stored(), c.step, column, row));
+      const unsigned char* texel = &image[static_cast<std::size_t>(n) * stride + 3 * static_cast<std::size_t>(m)];
+      EXPECT_EQ((SurfaceColour{texel[0], texel[1], texel[2]}), expected) << "texel " << m << ", " << n;
+    }
+  }
+}
+
+// The lists hold the exaggerated heights: drawn again at the same
+// exaggeration they are called, at another they are made again.
+TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
+  const Grid grid = gridOf(257, 65, noise);
+  adopt(grid);
+  DetailView view = downOnto(2);
+  drawDetailSurface(view);
+  const std::vector<std::vector<Vertex>> once = compiledLists();
+  fake::clearJournal();
+  drawDetailSurface(view);
+  EXPECT_TRUE(fake::journalOf("glNewList(").empty());
+  view.exaggeration = 2;
+  fake::clearJournal();
+  drawDetailSurface(view);
+  const std::vector<std::vector<Vertex>> twice = compiledLists();
+  ASSERT_EQ(twice.size(), once.size());
+  ASSERT_EQ(twice[0].size(), once[0].size());
+  for (std::size_t n = 0; n < once[0].size(); n += 97) {
+    EXPECT_FLOAT_EQ(static_cast<float>(twice[0][n].y), static_cast<float>(2 * once[0][n].y));
+    EXPECT_EQ(twice[0][n].x, once[0][n].x);
+  }
+}
+
+// The surface's own state around its chunks: no lighting or blending,
+// filled polygons, back faces culled, the texture's colours; then the state
+// that the rest of the scene expects put back.
+TEST_F(DetailDrawerTest, ItsOwnStateAroundTheChunksThenPutBack) {
+  const Grid grid = gridOf(257, 65, noise);
+  adopt(grid);
+  drawDetailSurface(downOnto(1));
+  const std::vector<std::string>& journal = fake::journal();
+  ASSERT_GT(journal.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 5),
+            (std::vector<std::string>{"glDisable(2896)", "glDisable(3042)", "glPolygonMode(1032, 6914)", "glEnable(2884)",
+                                      "glColor3f(1, 1, 1)"}));
+  EXPECT_EQ(std::vector<std::string>(journal.end() - 4, journal.end()),
+            (std::vector<std::string>{"glBindTexture(3553, 0)", "glDisable(2884)", "glEnable(2896)", "glEnable(3042)"}));
+}
+
+// Without a list every frame sends the chunks' calls; without a texture the
+// points carry their blocks' mean colours, texturing off around them.
+TEST_F(DetailDrawerTest, WithoutListsOrTextures) {
+  struct Case {
+    std::uint32_t genLists, genTextures;
+  };
+  const Grid grid = gridOf(257, 65, noise);
+  for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+    SCOPED_TRACE(std::to_string(c.genLists) + ", " + std::to_string(c.genTextures));
+    fake::installAndBind();
+    fake::results().genLists = c.genLists;
+    fake::results().genTextures = c.genTextures;
+    detailDrawer = DetailDrawer{};
+    adopt(grid);
+    for (int frame = 0; frame < 2; ++frame) {
+      fake::clearJournal();
+      drawDetailSurface(downOnto(1));
+      EXPECT_EQ(fake::journalOf("glNewList(").size(), c.genLists == 0 ? 0u : 1u - frame);
+      EXPECT_EQ(fake::journalOf("glVertex3f(").empty(), c.genLists != 0 && frame == 1);
+    }
+    const std::vector<std::string>& journal = fake::journal();
+    const bool textured = c.genTextures != 0;
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "glDisable(3553)"), textured ? 0 : 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "glEnable(3553)"), textured ? 0 : 1);
+    if (!textured) {
+      fake::clearJournal();
+      detailDrawer = DetailDrawer{};
+      adopt(grid);
+      drawDetailSurface(downOnto(1));
+      const std::vector<std::string> colours = fake::journalOf("glColor3f(");
+      ASSERT_FALSE(colours.empty());
+      const SurfaceColour own = surfaceColourAt(grid.stored(), heightRange(grid.stored()), 65, 1);
+      EXPECT_EQ(colours[0], "glColor3f(" + fake::number(static_cast<float>(own[0] / 255.0)) + ", " +
+                                fake::number(static_cast<float>(own[1] / 255.0)) + ", " +
+                                fake::number(static_cast<float>(own[2] / 255.0)) + ")");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// What the level-of-detail tests share: views of an eye looking at a point
+// through a perspective of a given field, as gluPerspective and gluLookAt
+// would set the matrices, and grids of heights made from a function.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "detail_selection.h"
+#include "stored_grid.h"
+
+namespace detail_test {
+
+using Vector = std::array<double, 3>;
+
+inline Vector minus(const Vector& a, const Vector& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+inline double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline Vector cross(const Vector& a, const Vector& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+inline Vector unit(const Vector& a) {
+  const double length = std::sqrt(dot(a, a));
+  return {a[0] / length, a[1] / length, a[2] / length};
+}
+
+// `focal` is cot(field / 2): 1 for a field of 90 degrees.
+inline DetailView viewFrom(const Vector& eye, const Vector& target, const Vector& up, double focal,
+                           std::int32_t width, std::int32_t height, double near = 0.01, double far = 1e5) {
+  DetailView view;
+  view.eye = eye;
+  view.viewportWidth = width;
+  view.viewportHeight = height;
+  std::array<float, 16>& p = view.projection;
+  p = {};
+  p[0] = static_cast<float>(focal * height / width);
+  p[5] = static_cast<float>(focal);
+  p[10] = static_cast<float>((far + near) / (near - far));
+  p[11] = -1;
+  p[14] = static_cast<float>(2 * far * near / (near - far));
+  const Vector forward = unit(minus(target, eye));
+  const Vector side = unit(cross(forward, up));
+  const Vector upward = cross(side, forward);
+  std::array<float, 16>& m = view.modelView;
+  m = {};
+  for (std::size_t k = 0; k < 3; ++k) {
+    m[4 * k] = static_cast<float>(side[k]);
+    m[4 * k + 1] = static_cast<float>(upward[k]);
+    m[4 * k + 2] = static_cast<float>(-forward[k]);
+  }
+  m[12] = static_cast<float>(-dot(side, eye));
+  m[13] = static_cast<float>(-dot(upward, eye));
+  m[14] = static_cast<float>(dot(forward, eye));
+  m[15] = 1;
+  return view;
+}
+
+struct Grid {
+  std::int64_t columns, rows;
+  std::vector<double> heights;
+  StoredGrid stored() const { return {heights.data(), columns, rows}; }
+};
+
+template <typename Heights>
+Grid gridOf(std::int64_t columns, std::int64_t rows, Heights heights) {
+  Grid grid{columns, rows, {}};
+  grid.heights.reserve(static_cast<std::size_t>(columns * rows));
+  for (std::int64_t r = 1; r <= rows; ++r) {
+    for (std::int64_t c = 1; c <= columns; ++c) grid.heights.push_back(heights(c, r));
+  }
+  return grid;
+}
+
+// Rough heights from 0 to 27, the same for the same point.
+inline double noise(std::int64_t column, std::int64_t row) {
+  const auto h = static_cast<std::uint32_t>(column * 73856093 ^ row * 19349663);
+  return static_cast<double>(h % 1000) / 37.0;
+}
+
+// A gentle landscape of waves with a little roughness: levels that differ
+// from near to far.
+inline double waves(std::int64_t column, std::int64_t row) {
+  return 20 * std::sin(static_cast<double>(column) / 15) * std::cos(static_cast<double>(row) / 11) +
+         0.005 * noise(column, row);
+}
+
+}  // namespace detail_test

@@ -1,0 +1,122 @@
+// The chunks a frame chooses: the level for a table of distances, window
+// sizes, exaggerations and textures; nothing behind the eye; every chunk of
+// level 0 in full detail.
+#include "detail_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "detail_fixtures.h"
+#include "surface_chunks.h"
+
+namespace {
+
+using namespace detail_test;
+
+// A grid of 1025 x 1025 points whose heights rise as a parabola eastwards,
+// a (c - 1)^2: every cell's chord strays by a s^2 / 4 at its middle, so a
+// chunk of level n (s = 2^n) strays by a 4^(n - 1). With a = 1 / (scale x
+// 250), at 500 pixels and a field of 90 degrees (250 pixels a unit at a
+// distance of 1) level n strays by 4^(n - 1) / d pixels at distance d.
+// The eye looks west at the east rim from d units beyond it, level with the
+// rim's top, so that the chunks along the rim are all d away; or down onto
+// the rim from d above its top, where an error shows most at a horizontal
+// distance of d, as 4^(n - 1) / 2d pixels.
+TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
+  constexpr std::int64_t SIZE = 1025;
+  const double scale = SURFACE_SPAN / (SIZE - 1);
+  const double a = 1 / (scale * 250);
+  const Grid grid = gridOf(SIZE, SIZE, [a](std::int64_t c, std::int64_t) {
+    return a * static_cast<double>((c - 1) * (c - 1));
+  });
+  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
+  ASSERT_EQ(chunks.levels.size(), 5u);
+  struct Case {
+    double distance;
+    std::int32_t pixels;
+    double exaggeration;
+    bool textured;  // every grid point a texel at level 0
+    std::size_t level;
+    bool fromAbove = false;
+  };
+  const Case cases[] = {
+      {0.9, 500, 1, false, 0},   {1.1, 500, 1, false, 1},  {3.5, 500, 1, false, 1}, {4.4, 500, 1, false, 2},
+      {17, 500, 1, false, 3},    {70, 500, 1, false, 4},   {1e4, 500, 1, false, 4}, {4.4, 1000, 1, false, 1},
+      {9, 1000, 1, false, 2},    {2.2, 250, 1, false, 2},  {4.4, 500, 2, false, 1}, {9, 500, 0.5, false, 3},
+      // Texels of 2^n x 0.249 units: 62.3 x 2^n / d pixels.
+      {70, 500, 1, true, 0},     {300, 500, 1, true, 2},   {1e4, 500, 1, true, 4},
+      {1.5, 500, 1, false, 1, true}, {3, 500, 1, false, 2, true}, {40, 500, 1, false, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("distance " + std::to_string(c.distance) + ", " + std::to_string(c.pixels) + " pixels, x" +
+                 std::to_string(c.exaggeration) + (c.textured ? ", textured" : "") +
+                 (c.fromAbove ? ", from above" : ""));
+    const double top = a * 1024 * 1024 * scale * c.exaggeration;
+    const double rim = SURFACE_SPAN / 2;
+    DetailView view = c.fromAbove
+                          ? viewFrom({rim - 5, top + c.distance, 0}, {rim - 5, 0, 0}, {0, 0, -1}, 1, c.pixels, c.pixels)
+                          : viewFrom({rim + c.distance, top, 0}, {0, top, 0}, {0, 1, 0}, 1, c.pixels, c.pixels);
+    view.exaggeration = c.exaggeration;
+    DetailRules rules{frameOf(grid.stored()), c.textured, 0};
+    std::vector<ChunkPart> chosen;
+    chooseDetail(chunks, rules, view, chosen);
+    int found = 0;
+    for (const ChunkPart& part : chosen) {
+      const Block block = partBlock(chunks, part);
+      if (block.lastColumn != SIZE || block.firstRow > 513 || block.lastRow < 513) continue;
+      EXPECT_EQ(part.place.level, c.level);
+      ++found;
+    }
+    EXPECT_GE(found, 1) << "a chunk at the rim's middle";
+  }
+}
+
+// Looking east from the middle of a grid, nothing wholly west of the eye is
+// chosen, neither a chunk nor a quarter of one drawn whole; from beyond the
+// east rim looking away, nothing at all. In full detail, every chunk of
+// level 0, seen or not.
+TEST(DetailSelectionTest, NothingBehindTheEye) {
+  const Grid grid = gridOf(513, 513, waves);
+  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
+  const DetailRules rules{frameOf(grid.stored()), true, 3};
+  struct Case {
+    const char* name;
+    Vector eye, target;
+    bool fullDetail;
+    std::size_t least, most;  // chunks chosen
+  };
+  const Case cases[] = {{"from the middle, eastwards", {0, 20, 0}, {100, 20, 0}, false, 2, 400},
+                        {"from beyond the east rim, away", {140, 20, 0}, {240, 20, 0}, false, 0, 0},
+                        {"in full detail", {140, 20, 0}, {240, 20, 0}, true, 64, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DetailView view = viewFrom(c.eye, c.target, {0, 1, 0}, 1, 500, 500);
+    view.fullDetail = c.fullDetail;
+    std::vector<ChunkPart> chosen;
+    chooseDetail(chunks, rules, view, chosen);
+    EXPECT_GE(chosen.size(), c.least);
+    EXPECT_LE(chosen.size(), c.most);
+    for (const ChunkPart& part : chosen) {
+      if (c.fullDetail) {
+        EXPECT_EQ(part.place.level, 0u);
+        EXPECT_EQ(part.quarter, WHOLE_CHUNK);
+        continue;
+      }
+      const auto east = [&](int quarter) {
+        return (static_cast<double>(partBlock(chunks, {part.place, quarter}).lastColumn) - 257) * 255.0 / 512;
+      };
+      EXPECT_GE(east(part.quarter), c.eye[0]) << "level " << part.place.level << " chunk " << part.place.across
+                                              << ", " << part.place.down << " quarter " << part.quarter;
+      if (part.quarter == WHOLE_CHUNK && part.place.level > 0) {
+        // Drawn whole, every quarter shows: none is wholly behind.
+        EXPECT_GE(std::min(east(0), east(2)), c.eye[0]) << "a chunk drawn whole with a quarter behind the eye";
+      }
+    }
+  }
+}
+
+}  // namespace

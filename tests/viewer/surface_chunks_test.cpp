@@ -1,0 +1,197 @@
+// Build S's chunks: the levels of grids of any size and shape, and each
+// chunk's error and height range against a brute force over its triangles.
+#include "surface_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "detail_fixtures.h"
+
+namespace {
+
+using namespace detail_test;
+
+// Levels of a grid: how many, and the chunks of the finest.
+TEST(SurfaceChunksTest, LevelsOfAnySizeAndShape) {
+  struct Case {
+    std::int64_t columns, rows;
+    std::size_t levels;
+    std::int64_t across, down;  // at level 0
+  };
+  const Case cases[] = {{2, 2, 1, 1, 1},        {65, 65, 1, 1, 1},     {66, 66, 2, 2, 2},
+                        {256, 256, 3, 4, 4},     {301, 201, 4, 5, 4},   {201, 301, 4, 4, 5},
+                        {4096, 4096, 7, 64, 64}, {8193, 8193, 8, 128, 128}, {8193, 2, 8, 128, 1},
+                        {1, 9, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    const std::vector<ChunkLevel> levels = chunkLevels(c.columns, c.rows);
+    ASSERT_EQ(levels.size(), c.levels);
+    if (levels.empty()) continue;
+    EXPECT_EQ(levels[0].across, c.across);
+    EXPECT_EQ(levels[0].down, c.down);
+    EXPECT_EQ(levels.back().across * levels.back().down, 1) << "one chunk over the whole grid";
+    std::size_t first = 0;
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+      const ChunkLevel& level = levels[n];
+      EXPECT_EQ(level.step, std::int64_t{1} << n);
+      EXPECT_EQ(level.first, first);
+      first += static_cast<std::size_t>(level.across * level.down);
+      // The last chunk of a row holds at least one cell and ends at the grid's last column.
+      const std::int64_t cells = CHUNK_CELLS * level.step;
+      EXPECT_LT(1 + (level.across - 1) * cells, c.columns);
+      EXPECT_GE(1 + level.across * cells, c.columns);
+      EXPECT_LT(1 + (level.down - 1) * cells, c.rows);
+      EXPECT_GE(1 + level.down * cells, c.rows);
+    }
+  }
+}
+
+// What a chunk's brute force finds: the largest difference between the
+// heights and the triangles of the chunk, each triangle tried at every
+// grid point by its barycentric coordinates, and the heights' range.
+struct Brute {
+  double error, lowest, highest;
+};
+
+Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_t step) {
+  const auto height = [&](std::int64_t c, std::int64_t r) {
+    const double h = grid.heights[static_cast<std::size_t>((r - 1) * grid.columns + c - 1)];
+    return std::isfinite(h) ? h : floor;
+  };
+  std::vector<std::int64_t> xs, zs;
+  for (std::int64_t c = block.firstColumn; c < block.lastColumn; c += step) xs.push_back(c);
+  xs.push_back(block.lastColumn);
+  for (std::int64_t r = block.firstRow; r < block.lastRow; r += step) zs.push_back(r);
+  zs.push_back(block.lastRow);
+  // The cell around a point, found by search; its triangles as the strips
+  // make them: (NW, SW, NE) and (SW, NE, SE).
+  const auto cellOf = [](const std::vector<std::int64_t>& lines, std::int64_t at) {
+    const auto above = std::upper_bound(lines.begin(), lines.end(), at);
+    return std::min<std::size_t>(static_cast<std::size_t>(above - lines.begin()) - 1, lines.size() - 2);
+  };
+  struct Corner {
+    std::int64_t c, r;
+  };
+  Brute brute{0, height(block.firstColumn, block.firstRow), height(block.firstColumn, block.firstRow)};
+  for (std::int64_t r = block.firstRow; r <= block.lastRow; ++r) {
+    for (std::int64_t c = block.firstColumn; c <= block.lastColumn; ++c) {
+      brute.lowest = std::min(brute.lowest, height(c, r));
+      brute.highest = std::max(brute.highest, height(c, r));
+      const std::size_t i = cellOf(xs, c), j = cellOf(zs, r);
+      const Corner nw{xs[i], zs[j]}, ne{xs[i + 1], zs[j]}, sw{xs[i], zs[j + 1]}, se{xs[i + 1], zs[j + 1]};
+      bool inside = false;
+      for (const std::array<Corner, 3>& t : {std::array<Corner, 3>{nw, sw, ne}, std::array<Corner, 3>{sw, ne, se}}) {
+        const double x = static_cast<double>(c), z = static_cast<double>(r);
+        const double x0 = static_cast<double>(t[0].c), z0 = static_cast<double>(t[0].r);
+        const double x1 = static_cast<double>(t[1].c), z1 = static_cast<double>(t[1].r);
+        const double x2 = static_cast<double>(t[2].c), z2 = static_cast<double>(t[2].r);
+        const double area = (x1 - x0) * (z2 - z0) - (x2 - x0) * (z1 - z0);
+        const double b1 = ((x - x0) * (z2 - z0) - (x2 - x0) * (z - z0)) / area;
+        const double b2 = ((x1 - x0) * (z - z0) - (x - x0) * (z1 - z0)) / area;
+        const double b0 = 1 - b1 - b2;
+        if (b0 < -1e-12 || b1 < -1e-12 || b2 < -1e-12) continue;
+        inside = true;
+        const double drawn = b0 * height(t[0].c, t[0].r) + b1 * height(t[1].c, t[1].r) + b2 * height(t[2].c, t[2].r);
+        brute.error = std::max(brute.error, std::fabs(height(c, r) - drawn));
+      }
+      EXPECT_TRUE(inside) << c << ", " << r;
+    }
+  }
+  return brute;
+}
+
+// Every chunk of every level of grids of a peak, a cliff, a plane and
+// noise (with a point of no number, drawn at the lowest height), not square,
+// their last chunks cut short, and spikes on the grid's rims: the error and
+// the range the brute force finds.
+TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
+  struct Case {
+    const char* name;
+    Grid grid;
+    bool flat;  // a plane: every level exact
+  };
+  const auto peak = [](std::int64_t c, std::int64_t r) {
+    const double dx = static_cast<double>(c) - 70.3, dz = static_cast<double>(r) - 40.6;
+    return 50 * std::exp(-(dx * dx + dz * dz) / 300);
+  };
+  const auto cliff = [](std::int64_t c, std::int64_t r) { return (c > 77 ? 30.0 : 2.0) + 0.01 * static_cast<double>(r); };
+  const auto plane = [](std::int64_t c, std::int64_t r) { return 3 + 0.25 * static_cast<double>(c) - 0.5 * static_cast<double>(r); };
+  // Spikes between the vertices of the south and the east rims, the worst of their chunks.
+  const auto rimSpikes = [](std::int64_t c, std::int64_t r) { return (c == 76 && r == 97) || (c == 150 && r == 50) ? 40.0 : 0.0; };
+  Grid holed = gridOf(150, 97, noise);
+  holed.heights[5 * 150 + 9] = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {{"peak", gridOf(150, 97, peak), false},
+                        {"cliff", gridOf(150, 97, cliff), false},
+                        {"plane", gridOf(150, 97, plane), true},
+                        {"noise", gridOf(97, 150, noise), false},
+                        {"spikes on the rims", gridOf(150, 97, rimSpikes), false},
+                        {"noise with a hole", holed, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SurfaceChunks chunks = makeSurfaceChunks(c.grid.stored());
+    ASSERT_EQ(chunks.levels.size(), 3u);
+    double floor = std::numeric_limits<double>::infinity();
+    for (double h : c.grid.heights) {
+      if (std::isfinite(h)) floor = std::min(floor, h);
+    }
+    EXPECT_EQ(chunks.floor, floor);
+    double coarsest = 0;
+    for (std::size_t level = 0; level < chunks.levels.size(); ++level) {
+      for (std::int64_t down = 0; down < chunks.levels[level].down; ++down) {
+        for (std::int64_t across = 0; across < chunks.levels[level].across; ++across) {
+          SCOPED_TRACE("level " + std::to_string(level) + " chunk " + std::to_string(across) + ", " +
+                       std::to_string(down));
+          const ChunkPlace place{level, across, down};
+          const Chunk& chunk = chunks.chunks[chunkIndex(chunks, place)];
+          const Brute brute = bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step);
+          EXPECT_NEAR(chunk.error, brute.error, 1e-9);
+          EXPECT_EQ(chunk.lowest, brute.lowest);
+          EXPECT_EQ(chunk.highest, brute.highest);
+          if (c.flat) {
+            EXPECT_LT(chunk.error, 1e-9);
+          }
+          if (level == 0) {
+            EXPECT_EQ(chunk.error, 0);
+          }
+          coarsest = std::max(coarsest, chunk.error);
+        }
+      }
+    }
+    if (!c.flat) {
+      EXPECT_GT(coarsest, 1) << "a surface that strays";
+    }
+  }
+}
+
+// The blocks of a level's chunks: CHUNK_CELLS cells of its step, neighbours
+// sharing their side, the last ones cut at the grid's rim.
+TEST(SurfaceChunksTest, ChunksShareTheirSidesAndEndAtTheRim) {
+  const Grid grid = gridOf(301, 201, [](std::int64_t, std::int64_t) { return 0.0; });
+  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
+  const Block first = chunkBlock(chunks, {1, 0, 0});
+  EXPECT_EQ(first.firstColumn, 1);
+  EXPECT_EQ(first.lastColumn, 129);
+  EXPECT_EQ(first.lastRow, 129);
+  const Block next = chunkBlock(chunks, {1, 1, 1});
+  EXPECT_EQ(next.firstColumn, 129);
+  EXPECT_EQ(next.firstRow, 129);
+  EXPECT_EQ(next.lastColumn, 257);
+  EXPECT_EQ(next.lastRow, 201);
+  EXPECT_EQ(chunkBlock(chunks, {1, 2, 1}).lastColumn, 301);
+  const Block whole = chunkBlock(chunks, {3, 0, 0});
+  EXPECT_EQ(whole.lastColumn, 301);
+  EXPECT_EQ(whole.lastRow, 201);
+  EXPECT_EQ(vertexCount(whole.firstColumn, whole.lastColumn, 8), 39) << "1 to 297 by 8, then 301";
+  EXPECT_EQ(vertexAt(37, whole.firstColumn, whole.lastColumn, 8), 297);
+  EXPECT_EQ(vertexAt(38, whole.firstColumn, whole.lastColumn, 8), 301);
+  EXPECT_EQ(vertexAt(39, whole.firstColumn, whole.lastColumn, 8), 301);
+}
+
+}  // namespace

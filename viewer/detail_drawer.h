@@ -1,0 +1,88 @@
+// Build S's surface drawn at the detail each frame needs: the chunks (or
+// quarters of chunks) that detail_selection.h chooses, each compiled into a
+// display list the first time it is drawn and called from it while it stays
+// in use, under a
+// mipmapped texture tile of the grid's colours (surface_colours.h). A chunk
+// at the level that shows every grid point in its texture, or finer, takes
+// the tile of that level's chunk around it, every grid point a texel; a
+// coarser chunk has a tile of its own with every 2^n-th point's block. The
+// tiles stay within the context's largest texture. Lists and tiles are kept
+// within a budget, the least recently drawn given up first, and made only
+// when a frame first needs them. Without a texture the points carry their
+// blocks' colours; without a list a chunk is sent in immediate mode.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "detail_selection.h"
+#include "stored_grid.h"
+#include "surface_chunks.h"
+#include "surface_colours.h"
+
+// The most texels along a tile's side, less one: the level showing every
+// grid point is the one whose chunks span this many cells, or less where
+// the context's largest texture is smaller.
+constexpr std::int64_t LARGEST_TILE_CELLS = 512;
+
+// What is kept between frames: display lists (each of a chunk or a quarter:
+// at most 65 x 65 vertices and skirts) and texture tiles (at most 512 x 512
+// texels and their mipmaps).
+struct DetailBudget {
+  std::int32_t lists = 384;
+  std::int32_t tiles = 96;
+};
+
+// The last frame's work, for benchmarks and tests.
+struct DetailStatistics {
+  std::int64_t parts = 0;      // drawn: whole chunks and quarters
+  std::int64_t triangles = 0;  // sent, skirts included
+  std::int64_t listsMade = 0;
+  std::int64_t tilesMade = 0;
+  std::int64_t sentDirectly = 0;  // parts sent in immediate mode
+};
+
+// Names of one kind lent to their holders: display lists to the parts of
+// chunks (five a chunk: whole and quarters), textures to chunks.
+struct NamePool {
+  std::vector<std::uint32_t> names;
+  std::vector<std::size_t> holders;     // what each name holds, or none
+  std::vector<std::uint64_t> lastUsed;  // the frame that each name was last drawn in
+  std::vector<std::int32_t> slotOf;     // for each holder, the name's place in `names`, or -1
+};
+
+struct DetailDrawer {
+  // The terrain, from its adoption.
+  SurfaceChunks chunks;
+  HeightRange range;
+  std::vector<SurfaceColour> colours;  // every grid point's, row after row
+  DetailRules rules;
+  // The rendering context's, from its set-up.
+  bool setUp = false;
+  std::size_t tileLevels = 0;  // log2 of the tile's side / CHUNK_CELLS that the context holds
+  NamePool lists;
+  NamePool tiles;
+  double listsExaggeration = 1;     // what the lists' heights are multiplied by
+  std::vector<std::uint8_t> image;  // one tile's texels, made again for each
+  // The frames'.
+  std::vector<ChunkPart> chosen;
+  std::uint64_t frame = 0;
+  DetailStatistics statistics;
+};
+extern DetailDrawer detailDrawer;
+
+// When a terrain is adopted, before or after the rendering context's set-up:
+// the chunks, their errors and the grid's colours. The grid's heights must
+// stay where they are until the next adoption. What the context keeps of the
+// last terrain is given up as its names are needed.
+void adoptDetailSurface(const StoredGrid& grid);
+
+// With the rendering context current: the depth test, and the first time
+// only, the largest texture asked of the context and the names of the
+// budget's lists and tiles.
+void setUpDetailSurface(const DetailBudget& budget = {});
+
+// The surface of one frame, with the view's matrices set. A new exaggeration
+// makes the lists again as they are needed.
+void drawDetailSurface(const DetailView& view);

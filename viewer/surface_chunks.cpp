@@ -1,0 +1,229 @@
+// The chunks of build S's surface: their levels, and for each chunk its
+// error against the full grid, its heights' range and its skirts' depths.
+#include "surface_chunks.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "surface_colours.h"
+
+namespace {
+
+constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
+
+// The larger of an error so far and a new difference; a NaN difference is
+// left out here and caught by the chunk's range (see boundedError).
+double worse(double error, double difference) { return difference > error ? difference : error; }
+
+// A surface that strays by more than a double holds: never good enough.
+double boundedError(const Chunk& chunk, double error) {
+  return std::isfinite(chunk.highest - chunk.lowest) ? error : UNBOUNDED;
+}
+
+// The largest difference at the grid points `from` to `to` of one grid line
+// between the line's heights and the line drawn at `step` through every
+// step-th point and the line's last (`count`): a side of a chunk of that
+// level, seen by its neighbours.
+template <typename HeightAt>
+double lineError(std::int64_t count, std::int64_t from, std::int64_t to, std::int64_t step,
+                 const HeightAt& heightAt) {
+  double error = 0;
+  for (std::int64_t t = from; t <= to; ++t) {
+    const std::int64_t a = 1 + (t - 1) / step * step;
+    if (a == t) continue;
+    const std::int64_t b = std::min(a + step, count);
+    const double low = heightAt(a);
+    const double drawn = low + static_cast<double>(t - a) / static_cast<double>(b - a) * (heightAt(b) - low);
+    error = worse(error, std::fabs(heightAt(t) - drawn));
+  }
+  return error;
+}
+
+// The coarsest level (at most `top`) whose chunks have a side on the grid
+// line `offset` cells from the grid's first: chunks of that level and finer
+// can meet across it.
+std::size_t boundaryLevel(std::int64_t offset, std::size_t top) {
+  std::size_t level = 0;
+  while (level < top && offset % (CHUNK_CELLS << (level + 1)) == 0) ++level;
+  return level;
+}
+
+// How deep a side must hang: its own line's error and the worst line of any
+// level that can meet it, so that the higher of two neighbours always
+// reaches down to the lower. The side is points `from` to `to` of a grid
+// line of `count` points, `offset` cells from the grid's first line;
+// heightAt(t) is the height of its point t.
+template <typename HeightAt>
+double skirtDepth(const SurfaceChunks& chunks, std::size_t level, std::int64_t offset, std::int64_t count,
+                  std::int64_t from, std::int64_t to, const HeightAt& heightAt) {
+  const std::size_t meeting = boundaryLevel(offset, chunks.levels.size() - 1);
+  double worst = 0;
+  for (std::size_t other = 1; other <= meeting; ++other) {
+    worst = worse(worst, lineError(count, from, to, chunks.levels[other].step, heightAt));
+  }
+  const double own = level == 0 ? 0 : lineError(count, from, to, chunks.levels[level].step, heightAt);
+  return own + worst;
+}
+
+void setSkirts(SurfaceChunks& chunks, const ChunkPlace& place, Chunk& chunk) {
+  const Block block = chunkBlock(chunks, place);
+  const StoredGrid& grid = chunks.grid;
+  const auto alongColumn = [&](std::int64_t column) {
+    return [&chunks, column](std::int64_t row) { return surfaceHeight(chunks, column, row); };
+  };
+  const auto alongRow = [&](std::int64_t row) {
+    return [&chunks, row](std::int64_t column) { return surfaceHeight(chunks, column, row); };
+  };
+  const std::size_t level = place.level;
+  chunk.skirts = {};
+  if (block.firstColumn > 1) {
+    chunk.skirts[WEST_SIDE] = skirtDepth(chunks, level, block.firstColumn - 1, grid.rows, block.firstRow,
+                                         block.lastRow, alongColumn(block.firstColumn));
+  }
+  if (block.lastColumn < grid.columns) {
+    chunk.skirts[EAST_SIDE] = skirtDepth(chunks, level, block.lastColumn - 1, grid.rows, block.firstRow,
+                                         block.lastRow, alongColumn(block.lastColumn));
+  }
+  if (block.firstRow > 1) {
+    chunk.skirts[NORTH_SIDE] = skirtDepth(chunks, level, block.firstRow - 1, grid.columns,
+                                          block.firstColumn, block.lastColumn, alongRow(block.firstRow));
+  }
+  if (block.lastRow < grid.rows) {
+    chunk.skirts[SOUTH_SIDE] = skirtDepth(chunks, level, block.lastRow - 1, grid.columns,
+                                          block.firstColumn, block.lastColumn, alongRow(block.lastRow));
+  }
+  for (double& depth : chunk.skirts) depth = boundedError(chunk, depth);
+}
+
+// The largest difference between the heights of row `row` from `from` to
+// `to` and a line through `start` at `from` rising by `slope` a column.
+double rowError(const SurfaceChunks& chunks, std::int64_t row, std::int64_t from, std::int64_t to, double start,
+                double slope, double error) {
+  for (std::int64_t column = from; column <= to; ++column) {
+    const double drawn = start + slope * static_cast<double>(column - from);
+    error = worse(error, std::fabs(surfaceHeight(chunks, column, row) - drawn));
+  }
+  return error;
+}
+
+// The largest difference between a chunk's surface and the grid points it
+// covers. In a cell from (west, north) to (east, south), u eastwards and v
+// southwards from 0 to 1, the triangle of the north-west corner holds
+// u + v <= 1, that is (column - west) x height <= (south - row) x width in
+// whole numbers; the south-east corner's the rest.
+double surfaceError(const SurfaceChunks& chunks, const ChunkPlace& place) {
+  const Block block = chunkBlock(chunks, place);
+  const std::int64_t step = chunks.levels[place.level].step;
+  const std::int64_t across = vertexCount(block.firstColumn, block.lastColumn, step);
+  const std::int64_t down = vertexCount(block.firstRow, block.lastRow, step);
+  double error = 0;
+  for (std::int64_t j = 0; j + 1 < down; ++j) {
+    const std::int64_t north = vertexAt(j, block.firstRow, block.lastRow, step);
+    const std::int64_t south = vertexAt(j + 1, block.firstRow, block.lastRow, step);
+    const std::int64_t lastRow = j + 2 == down ? south : south - 1;  // a shared row once
+    const std::int64_t height = south - north;
+    for (std::int64_t i = 0; i + 1 < across; ++i) {
+      const std::int64_t west = vertexAt(i, block.firstColumn, block.lastColumn, step);
+      const std::int64_t east = vertexAt(i + 1, block.firstColumn, block.lastColumn, step);
+      const std::int64_t lastColumn = i + 2 == across ? east : east - 1;
+      const std::int64_t width = east - west;
+      const double northWest = surfaceHeight(chunks, west, north);
+      const double northEast = surfaceHeight(chunks, east, north);
+      const double southWest = surfaceHeight(chunks, west, south);
+      const double southEast = surfaceHeight(chunks, east, south);
+      const double eastward = 1 / static_cast<double>(width);
+      for (std::int64_t row = north; row <= lastRow; ++row) {
+        const double v = static_cast<double>(row - north) / static_cast<double>(height);
+        const std::int64_t diagonal = std::min(west + (south - row) * width / height, lastColumn);
+        error = rowError(chunks, row, west, diagonal, northWest + v * (southWest - northWest),
+                         (northEast - northWest) * eastward, error);
+        // East of the diagonal: from the south-east corner's edges.
+        const double atEast = southEast + (1 - v) * (northEast - southEast);
+        const double first = static_cast<double>(east - diagonal - 1) * eastward;
+        error = rowError(chunks, row, diagonal + 1, lastColumn, atEast + first * (southWest - southEast),
+                         (southEast - southWest) * eastward, error);
+      }
+    }
+  }
+  return error;
+}
+
+// The range of the heights of a chunk of level 0, from its grid points.
+void setRange(const SurfaceChunks& chunks, const ChunkPlace& place, Chunk& chunk) {
+  const Block block = chunkBlock(chunks, place);
+  chunk.lowest = chunk.highest = surfaceHeight(chunks, block.firstColumn, block.firstRow);
+  for (std::int64_t row = block.firstRow; row <= block.lastRow; ++row) {
+    for (std::int64_t column = block.firstColumn; column <= block.lastColumn; ++column) {
+      const double height = surfaceHeight(chunks, column, row);
+      chunk.lowest = std::min(chunk.lowest, height);
+      chunk.highest = std::max(chunk.highest, height);
+    }
+  }
+}
+
+// A coarser chunk's range: its children's together.
+void mergeRange(const SurfaceChunks& chunks, const ChunkPlace& place, Chunk& chunk) {
+  const ChunkLevel& finer = chunks.levels[place.level - 1];
+  bool first = true;
+  for (std::int64_t down = 2 * place.down; down < std::min(2 * place.down + 2, finer.down); ++down) {
+    for (std::int64_t across = 2 * place.across; across < std::min(2 * place.across + 2, finer.across);
+         ++across) {
+      const Chunk& child = chunks.chunks[chunkIndex(chunks, {place.level - 1, across, down})];
+      chunk.lowest = first ? child.lowest : std::min(chunk.lowest, child.lowest);
+      chunk.highest = first ? child.highest : std::max(chunk.highest, child.highest);
+      first = false;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<ChunkLevel> chunkLevels(std::int64_t columns, std::int64_t rows) {
+  std::vector<ChunkLevel> levels;
+  if (columns < 2 || rows < 2) return levels;
+  ChunkLevel level;
+  for (;;) {
+    const std::int64_t cells = CHUNK_CELLS * level.step;
+    level.across = (columns - 2) / cells + 1;
+    level.down = (rows - 2) / cells + 1;
+    levels.push_back(level);
+    if (level.across == 1 && level.down == 1) return levels;
+    level.first += static_cast<std::size_t>(level.across * level.down);
+    level.step *= 2;
+  }
+}
+
+Block chunkBlock(const SurfaceChunks& chunks, const ChunkPlace& place) {
+  const std::int64_t cells = CHUNK_CELLS * chunks.levels[place.level].step;
+  const std::int64_t firstColumn = 1 + place.across * cells;
+  const std::int64_t firstRow = 1 + place.down * cells;
+  return {firstColumn, std::min(firstColumn + cells, chunks.grid.columns), firstRow,
+          std::min(firstRow + cells, chunks.grid.rows)};
+}
+
+SurfaceChunks makeSurfaceChunks(const StoredGrid& grid) {
+  SurfaceChunks chunks;
+  chunks.grid = grid;
+  chunks.levels = chunkLevels(grid.columns, grid.rows);
+  if (chunks.levels.empty()) return chunks;
+  chunks.floor = heightRange(grid).lowest;
+  const ChunkLevel& top = chunks.levels.back();
+  chunks.chunks.resize(top.first + 1);
+  for (std::size_t level = 0; level < chunks.levels.size(); ++level) {
+    const ChunkLevel& figures = chunks.levels[level];
+    for (std::int64_t down = 0; down < figures.down; ++down) {
+      for (std::int64_t across = 0; across < figures.across; ++across) {
+        const ChunkPlace place{level, across, down};
+        Chunk& chunk = chunks.chunks[chunkIndex(chunks, place)];
+        if (level == 0) {
+          setRange(chunks, place, chunk);
+        } else {
+          mergeRange(chunks, place, chunk);
+          chunk.error = boundedError(chunk, surfaceError(chunks, place));
+        }
+        setSkirts(chunks, place, chunk);
+      }
+    }
+  }
+  return chunks;
+}

@@ -1,0 +1,86 @@
+// Build S's surface cut into chunks at levels of detail. Level 0 cuts the
+// grid into chunks of CHUNK_CELLS cells a side (the last of a row or a column
+// smaller where the grid is no multiple of it) through every grid point;
+// level n takes every 2^n-th point and the grid's last, and cuts that into
+// chunks of CHUNK_CELLS of its cells, each the 2 x 2 chunks of level n - 1
+// under it; the last level is one chunk over the whole grid. A chunk's
+// surface is the triangles of its points that the drawer sends, each cell
+// split from its south-west to its north-east corner. Worked out once when a
+// terrain is adopted, each chunk knows how far its surface strays from the
+// grid's heights under it, the range of its heights, and how deep its
+// skirts must hang so that no crack opens against a neighbour of another
+// level.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "stored_grid.h"
+
+constexpr std::int64_t CHUNK_CELLS = 64;
+
+// The sides of a chunk, in the order its skirts are kept.
+enum ChunkSide : std::size_t { WEST_SIDE, EAST_SIDE, NORTH_SIDE, SOUTH_SIDE };
+
+struct ChunkLevel {
+  std::int64_t step = 1;    // grid points between neighbouring vertices: 2^level
+  std::int64_t across = 0;  // chunks along a row of chunks
+  std::int64_t down = 0;    // rows of chunks
+  std::size_t first = 0;    // where its chunks start in SurfaceChunks::chunks, row after row
+};
+
+// Heights in the grid's own units (before framing and exaggeration).
+struct Chunk {
+  double error = 0;    // the largest |surface - grid height| over the grid points it covers
+  double lowest = 0;   // of its grid points' heights as drawn
+  double highest = 0;
+  std::array<double, 4> skirts{};  // how far below each side its skirt hangs; 0 on the grid's rim
+};
+
+struct SurfaceChunks {
+  StoredGrid grid;
+  double floor = 0;  // what a point whose height is no finite number is drawn at: the lowest finite
+  std::vector<ChunkLevel> levels;  // finest first; none for a grid that draws nothing
+  std::vector<Chunk> chunks;
+};
+
+// A chunk by its level and place among the level's chunks (from 0).
+struct ChunkPlace {
+  std::size_t level = 0;
+  std::int64_t across = 0;
+  std::int64_t down = 0;
+};
+
+// The levels of a grid of that many points, without their chunks' figures.
+std::vector<ChunkLevel> chunkLevels(std::int64_t columns, std::int64_t rows);
+
+// Everything about the chunks of a grid, its heights read through
+// storedHeight; the grid's heights must stay where they are while it is used.
+SurfaceChunks makeSurfaceChunks(const StoredGrid& grid);
+
+inline std::size_t chunkIndex(const SurfaceChunks& chunks, const ChunkPlace& place) {
+  const ChunkLevel& level = chunks.levels[place.level];
+  return level.first + static_cast<std::size_t>(place.down * level.across + place.across);
+}
+
+// The grid points a chunk covers, bounds included.
+Block chunkBlock(const SurfaceChunks& chunks, const ChunkPlace& place);
+
+// Vertices along a side from grid point `first` to `last`: every step-th,
+// and the last.
+inline std::int64_t vertexCount(std::int64_t first, std::int64_t last, std::int64_t step) {
+  return (last - first + step - 1) / step + 1;
+}
+inline std::int64_t vertexAt(std::int64_t index, std::int64_t first, std::int64_t last, std::int64_t step) {
+  const std::int64_t position = first + index * step;
+  return position < last ? position : last;
+}
+
+// The height a grid point is drawn at, as stored: its own, or the floor.
+inline double surfaceHeight(const SurfaceChunks& chunks, std::int64_t column, std::int64_t row) {
+  const double height = storedHeight(chunks.grid, column, row);
+  return std::isfinite(height) ? height : chunks.floor;
+}
