@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "terrain_file.h"
+
 // The width the surface spans along its longer side, in drawn units: the
 // sample's 256 points one unit apart.
 constexpr double SURFACE_SPAN = 255;
@@ -18,6 +20,11 @@ struct StoredGrid {
 };
 
 inline bool drawsAnything(const StoredGrid& grid) { return grid.columns > 1 && grid.rows > 1; }
+
+// The height of grid point (column, row), both from 1, as build S reads it.
+inline double storedHeight(const StoredGrid& grid, std::int64_t column, std::int64_t row) {
+  return heightAt(grid.heights, TerrainLook::SHADED, grid.columns, grid.rows, column, row);
+}
 
 // A block of grid points, bounds included: what one mesh point or one texel
 // stands for.

@@ -104,7 +104,8 @@ void HALDRUN_API glCallLists(std::int32_t count, std::uint32_t type, const void*
     if (c != ' ' || state.results.spaceMoves) state.rasterX += state.results.glyphWidth;
   }
 }
-// The current raster position; every other value asked for is 0.
+// The current raster position and the scripted largest texture side; every
+// other value asked for is 0.
 void HALDRUN_API glGetFloatv(std::uint32_t name, float* values) {
   record("glGetFloatv", name);
   if (name == GL_CURRENT_RASTER_POSITION) {
@@ -112,6 +113,8 @@ void HALDRUN_API glGetFloatv(std::uint32_t name, float* values) {
     values[1] = state.rasterY;
     values[2] = 0;
     values[3] = 1;
+  } else if (name == GL_MAX_TEXTURE_SIZE) {
+    values[0] = state.results.largestTexture;
   } else {
     values[0] = 0;
   }
@@ -164,12 +167,6 @@ void HALDRUN_API glGenTextures(std::int32_t count, std::uint32_t* textures) {
   for (std::int32_t n = 0; n < count; ++n) {
     textures[n] = state.results.genTextures + static_cast<std::uint32_t>(n);
   }
-}
-// Answers GL_MAX_TEXTURE_SIZE with the scripted side; leaves anything else
-// as it was.
-void HALDRUN_API glGetFloatv(std::uint32_t name, float* values) {
-  record("glGetFloatv", name);
-  if (name == GL_MAX_TEXTURE_SIZE) values[0] = state.results.largestTexture;
 }
 void HALDRUN_API glHint(std::int32_t target, std::int32_t mode) { record("glHint", target, mode); }
 void HALDRUN_API glLoadIdentity() { record("glLoadIdentity"); }
@@ -274,7 +271,6 @@ const NamedFake fakes[] = {
     HALDRUN_FAKE(glFrustum),
     HALDRUN_FAKE(glGenLists),
     HALDRUN_FAKE(glGenTextures),
-    HALDRUN_FAKE(glGetFloatv),
     HALDRUN_FAKE(glHint),
     HALDRUN_FAKE(glLoadIdentity),
     HALDRUN_FAKE(glMaterialf),
