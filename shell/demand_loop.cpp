@@ -2,13 +2,11 @@
 #include "demand_loop.h"
 
 #include "entry_points.h"
+#include "run_loop.h"
 #include "shell_state.h"
 #include "window.h"
 
 namespace {
-
-// The message record, kept for the whole process.
-MSG demandMessage{};
 
 // Translates and dispatches a message retrieved; false for the quit message.
 bool handle(std::int32_t retrieved, MSG* message) {
@@ -21,14 +19,8 @@ bool handle(std::int32_t retrieved, MSG* message) {
 }  // namespace
 
 int runEngineOnDemand(WindowProcedure windowProcedure, std::string_view title, bool (*wantsFrames)()) {
-  demandMessage = MSG{};
-  shell.messageBuffer = &demandMessage;
+  const Handle renderingContext = openEngineWindow(windowProcedure, title);
   MSG* message = shell.messageBuffer;
-  shell.continuousRedraw = (shell.engineFlags & 1) != 0;
-
-  shell.windowHandle = createEngineWindow(windowProcedure, title, shell.engineFlags);
-  const Handle renderingContext = createRenderingContext();
-  bound.ShowWindow(shell.windowHandle, SW_SHOW);
 
   bool running = true;
   while (running) {

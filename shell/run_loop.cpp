@@ -14,17 +14,22 @@ MSG messageRecord{};
 
 }  // namespace
 
-int runEngine(WindowProcedure windowProcedure, std::string_view title, double /*width*/,
-              double /*height*/) {
+Handle openEngineWindow(WindowProcedure windowProcedure, std::string_view title) {
   messageRecord = MSG{};
   shell.messageBuffer = &messageRecord;
-  MSG* message = shell.messageBuffer;
   // Taken once: later changes of engineFlags leave the loop as it is.
   shell.continuousRedraw = (shell.engineFlags & 1) != 0;
 
   shell.windowHandle = createEngineWindow(windowProcedure, title, shell.engineFlags);
   const Handle renderingContext = createRenderingContext();
   bound.ShowWindow(shell.windowHandle, SW_SHOW);
+  return renderingContext;
+}
+
+int runEngine(WindowProcedure windowProcedure, std::string_view title, double /*width*/,
+              double /*height*/) {
+  const Handle renderingContext = openEngineWindow(windowProcedure, title);
+  MSG* message = shell.messageBuffer;
 
   bool running = true;
   while (running) {

@@ -5,6 +5,11 @@
 
 #include "platform_types.h"
 
+// Resets the message record, takes the engine flags' redraw bit, creates the
+// window and its rendering context and shows the window: the opening of
+// every run loop. Returns the rendering context, for the teardown.
+Handle openEngineWindow(WindowProcedure windowProcedure, std::string_view title);
+
 // Creates and shows the window, then drains every waiting message of the
 // window before each frame drawn through the display hook, until the quit
 // message; draws one last frame, tears down and returns 0. `width` and
