@@ -392,7 +392,7 @@ void drawDetailSurface(const DetailView& view) {
   call::glDisable(GL_LIGHTING);
   call::glDisable(GL_BLEND);
   call::glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  call::glEnable(GL_CULL_FACE);  // the surface's undersides: a fifth of llvmpipe's work
+  if (CULLS_BACK_FACES) call::glEnable(GL_CULL_FACE);
   if (drawer.rules.textured) {
     call::glColor3f(WHITE);  // the texture's colours, modulated by white
   } else {
@@ -408,7 +408,7 @@ void drawDetailSurface(const DetailView& view) {
   } else {
     call::glEnable(GL_TEXTURE_2D);
   }
-  call::glDisable(GL_CULL_FACE);
+  if (CULLS_BACK_FACES) call::glDisable(GL_CULL_FACE);
   call::glEnable(GL_LIGHTING);
   call::glEnable(GL_BLEND);
 }

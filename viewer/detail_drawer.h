@@ -26,6 +26,11 @@
 // the context's largest texture is smaller.
 constexpr std::int64_t LARGEST_TILE_CELLS = 512;
 
+// Whether the surface's back faces are culled. Measured under Wine with
+// Mesa's llvmpipe at 4096 x 4096: 1.2 to 1.3 times the frame rate with
+// culling in the 64-bit program, but 0.73 times in the 32-bit one.
+constexpr bool CULLS_BACK_FACES = sizeof(void*) == 8;
+
 // What is kept between frames: display lists (each of a chunk or a quarter:
 // at most 65 x 65 vertices and skirts) and texture tiles (at most 512 x 512
 // texels and their mipmaps).

@@ -32,6 +32,10 @@ class DetailDrawerTest : public ::testing::Test {
   }
 };
 
+void append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+}
+
 struct Vertex {
   double x, y, z;
 };
@@ -359,19 +363,25 @@ TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
 }
 
 // The surface's own state around its chunks: no lighting or blending,
-// filled polygons, back faces culled, the texture's colours; then the state
-// that the rest of the scene expects put back.
+// filled polygons, back faces culled where that pays, the texture's
+// colours; then the state that the rest of the scene expects put back.
 TEST_F(DetailDrawerTest, ItsOwnStateAroundTheChunksThenPutBack) {
   const Grid grid = gridOf(257, 65, noise);
   adopt(grid);
   drawDetailSurface(downOnto(1));
   const std::vector<std::string>& journal = fake::journal();
-  ASSERT_GT(journal.size(), 9u);
-  EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 5),
-            (std::vector<std::string>{"glDisable(2896)", "glDisable(3042)", "glPolygonMode(1032, 6914)", "glEnable(2884)",
-                                      "glColor3f(1, 1, 1)"}));
-  EXPECT_EQ(std::vector<std::string>(journal.end() - 4, journal.end()),
-            (std::vector<std::string>{"glBindTexture(3553, 0)", "glDisable(2884)", "glEnable(2896)", "glEnable(3042)"}));
+  std::vector<std::string> before{"glDisable(2896)", "glDisable(3042)", "glPolygonMode(1032, 6914)"};
+  std::vector<std::string> after{"glBindTexture(3553, 0)"};
+  if (CULLS_BACK_FACES) {
+    before.push_back("glEnable(2884)");
+    after.push_back("glDisable(2884)");
+  }
+  before.push_back("glColor3f(1, 1, 1)");
+  append(after, {"glEnable(2896)", "glEnable(3042)"});
+  ASSERT_GT(journal.size(), before.size() + after.size());
+  EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(before.size())),
+            before);
+  EXPECT_EQ(std::vector<std::string>(journal.end() - static_cast<std::ptrdiff_t>(after.size()), journal.end()), after);
 }
 
 // Without a list every frame sends the chunks' calls; without a texture the
