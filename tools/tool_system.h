@@ -102,6 +102,9 @@ struct SystemGdal {
   bool (*isRaster)(const std::string& path);
   // "" when PROJ has its database; otherwise what is missing, naming proj.db.
   std::string (*projDataProblem)();
+  // The short names of the raster drivers of this GDAL, each followed by a
+  // blank; "" when it can't be asked.
+  std::string (*rasterDrivers)();
 };
 
 struct ToolSystem {
