@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Heights as exactly as the reader holds them, in the fewest digits.
         Case{"ExactHeights", endingIn("4.0000000000000009"),
              "16 columns, 16 rows, 257 heights, lowest -2, highest 4.0000000000000009", 0, ""},
+        // Sixteen digits read back as this double, fifteen do not.
+        Case{"SixteenDigits", endingIn("-2.000000000000001"),
+             "16 columns, 16 rows, 257 heights, lowest -2.000000000000001, highest 4", 0, ""},
         Case{"HeightsHoldAList", "{2, 2, 0, 0, 0, {1, {2}, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"CountNotWhole", "{2.5, 2, 0, 0, 0, {1, 2, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"ByteOrderMark", "\xEF\xBB\xBF" + grid(16, 16, 256), "no terrain record of the viewer's shape", 1, ""},
