@@ -110,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Heights as exactly as the reader holds them, in the fewest digits.
         Case{"ExactHeights", endingIn("4.0000000000000009"),
              "16 columns, 16 rows, 257 heights, lowest -2, highest 4.0000000000000009", 0, ""},
+        // A Ctrl+Z ends the file for the reader: where it stopped is told.
+        Case{"CtrlZInANumber", "{2, 2, 0, 0, 0, {1, 2\x1A" "3, 4, 5}}", "no terrain record of the viewer's shape", 1,
+             "haldrun-terrain: note: myterrain.txt holds a Ctrl+Z (byte 0x1A) at line 1, column 22, inside a number: "
+             "the viewer reads a text file as Windows does, to its first Ctrl+Z; remove it\n"},
+        Case{"CtrlZOnTheSecondLine", "{2, 2, 0, 0, 0, {1,\r\n 2, \x1A" "4, 5}}", "no terrain record of the viewer's shape",
+             1,
+             "haldrun-terrain: note: myterrain.txt holds a Ctrl+Z (byte 0x1A) at line 2, column 5: the viewer reads a "
+             "text file as Windows does, to its first Ctrl+Z; remove it\n"},
         // Sixteen digits read back as this double, fifteen do not.
         Case{"SixteenDigits", endingIn("-2.000000000000001"),
              "16 columns, 16 rows, 257 heights, lowest -2.000000000000001, highest 4", 0, ""},
