@@ -5,7 +5,6 @@
 #include "dropped_file.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
