@@ -116,9 +116,13 @@ std::string streamErrorText(const ReadResult& read) {
 }
 
 std::string numberText(double number) {
+  // The fewest significant digits that read back as the same double.
   char text[32];
-  std::snprintf(text, sizeof text, "%.15g", number);
-  if (std::strtod(text, nullptr) != number) std::snprintf(text, sizeof text, "%.17g", number);
+  for (int digits = 15; digits < 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, number);
+    if (std::strtod(text, nullptr) == number) return text;
+  }
+  std::snprintf(text, sizeof text, "%.17g", number);
   return text;
 }
 

@@ -1,7 +1,9 @@
 // check's work: reads a terrain file with the viewer's own reader and
 // start-up checks, and says which builds draw it.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +28,7 @@ std::string buildName(const Build& build) {
 // A grid step that reads no heights: the checks then decide the record's
 // shape alone (status, list, counts, a list of numbers).
 constexpr int SHAPE_ONLY = 0;
+constexpr int CTRL_Z = 0x1A;
 
 // The lowest and highest of `count` (at least 1) numbers, in four lanes that
 // don't wait on each other: one lane (or std::minmax_element) took a tenth of
@@ -90,6 +93,52 @@ bool beginsInTheNotation(const std::string& path) {
   return start == FileStart::NOTHING || start == FileStart::LIST;
 }
 
+// Where the file's first Ctrl+Z stands, as the reader counts lines and
+// columns, and whether it splits a number; line 0 when it has none.
+struct CtrlZ {
+  std::int64_t line = 0;
+  std::int64_t column = 0;
+  bool inNumber = false;
+};
+
+bool isNumberCharacter(int c) { return std::isdigit(c) != 0 || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'; }
+
+CtrlZ firstCtrlZ(const std::string& path) {
+  CtrlZ found;
+  std::FILE* file = toolSystem.files.open(path, "rb");
+  if (file == nullptr) return found;
+  std::int64_t line = 1;
+  std::int64_t column = 0;
+  int before = EOF;
+  for (int c = std::fgetc(file); c != EOF; before = c, c = std::fgetc(file)) {
+    if (c == CTRL_Z) {
+      found = {line, column + 1, isNumberCharacter(before) && isNumberCharacter(std::fgetc(file))};
+      break;
+    }
+    // A CR before a line feed ends its line with it; a lone CR is a character.
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
+    }
+  }
+  std::fclose(file);
+  return found;
+}
+
+// The hint for a read that stopped at a Ctrl+Z, which ends a text file for
+// Windows' C runtime and so for every build's reader: an editor or a copy
+// may have put it there.
+std::string ctrlZHint(const std::string& path, const ReadResult& read) {
+  if (read.status == READ_OK) return "";
+  const CtrlZ found = firstCtrlZ(path);
+  if (found.line == 0 || found.line != read.failure.line || found.column != read.failure.column) return "";
+  return "note: " + path + " holds a Ctrl+Z (byte 0x1A) at line " + std::to_string(found.line) + ", column " +
+         std::to_string(found.column) + (found.inNumber ? ", inside a number" : "") +
+         ": the viewer reads a text file as Windows does, to its first Ctrl+Z; remove it";
+}
+
 }  // namespace
 
 std::string buildLetters(bool plainOnly) {
@@ -125,6 +174,7 @@ ToolResult checkTerrainFile(const std::string& path) {
   // All that is said of the read is taken from it before a raster is looked
   // for: GDAL and the read value are never held at once.
   const bool shaped = checkTerrain(read, SHAPE_ONLY).empty();
+  const std::string hint = ctrlZHint(path, read);
   const std::string described = shaped ? summary(read) : "";
   bool allDraw = true;
   std::string lines;
@@ -149,6 +199,7 @@ ToolResult checkTerrainFile(const std::string& path) {
                    : raster ? "this is a raster: use `haldrun-terrain convert`"
                             : "no terrain record of the viewer's shape") +
                   "\n" + lines;
+  if (!hint.empty()) result.notes.push_back(hint);
   if (columns != rows) {
     result.notes.push_back("warning: " + path + ": the grid is not square (" + numberText(columns) + " columns, " +
                            numberText(rows) + " rows); builds " + buildLetters(true) +

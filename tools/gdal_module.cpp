@@ -1,4 +1,5 @@
-// The GDAL module's entries: convert's work, and whether a file is a raster.
+// The GDAL module's entries: convert's work, whether a file is a raster,
+// and the raster drivers it has.
 #include "gdal_module.h"
 
 #include "raster_conversion.h"
@@ -11,3 +12,5 @@ MODULE_ENTRY void haldrunTerrainConvert(const ConvertRequest* request, const Pro
 }
 
 MODULE_ENTRY int haldrunTerrainIsRaster(const char* path) { return isRaster(path) ? 1 : 0; }
+
+MODULE_ENTRY void haldrunTerrainRasterDrivers(std::string* names) { *names = rasterDriverNames(); }

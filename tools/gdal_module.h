@@ -5,6 +5,8 @@
 // libraries it brings.
 #pragma once
 
+#include <string>
+
 struct ConvertRequest;
 struct Progress;
 struct ToolResult;
@@ -19,3 +21,6 @@ constexpr const char* GDAL_MODULE_CONVERT = "haldrunTerrainConvert";
 constexpr const char* GDAL_MODULE_IS_RASTER = "haldrunTerrainIsRaster";
 using ModuleConvert = void (*)(const ConvertRequest* request, const Progress* progress, ToolResult* result);
 using ModuleIsRaster = int (*)(const char* path);
+// The raster drivers' short names, each followed by a blank.
+constexpr const char* GDAL_MODULE_RASTER_DRIVERS = "haldrunTerrainRasterDrivers";
+using ModuleRasterDrivers = void (*)(std::string* names);

@@ -14,6 +14,9 @@
 
 namespace {
 
+// A region with more than this share of its cells without data is mostly void.
+constexpr double MOSTLY_VOID_PERCENT = 50;
+
 // Fills the covered cells that hold no data from their neighbours, as the
 // part [0.5, 0.7] of the progress: "" or what is wrong.
 std::string fillNoData(WorkingGrid& working, GDALDatasetH memory, const Progress& progress) {
@@ -22,8 +25,11 @@ std::string fillNoData(WorkingGrid& working, GDALDatasetH memory, const Progress
   const double reach = static_cast<double>(working.width) + static_cast<double>(working.height);
   ProgressStage stage(progress, 0.5, 0.7);
   CPLErrorReset();
-  if (GDALFillNodata(GDALGetRasterBand(memory, 1), GDALGetRasterBand(memory, 2), reach, 0, 0, nullptr,
-                     stage.callback(), stage.data()) != CE_None) {
+  // Its work grids in memory, not in files in the system's temporary
+  // folder that an interrupted run would leave there.
+  const char* options[] = {"TEMP_FILE_DRIVER=MEM", nullptr};
+  if (GDALFillNodata(GDALGetRasterBand(memory, 1), GDALGetRasterBand(memory, 2), reach, 0, 0,
+                     const_cast<char**>(options), stage.callback(), stage.data()) != CE_None) {
     return "its no-data cells cannot be filled" + gdalDetail();
   }
   for (int r = working.r0; r < working.r1; ++r) {
@@ -36,15 +42,22 @@ std::string fillNoData(WorkingGrid& working, GDALDatasetH memory, const Progress
   return "";
 }
 
-// The note on the covered cells without data in a raster turned north up:
-// its corners beyond the raster's edges, with its own no-data if any.
-std::string warpedNoDataNote(const WorkingGrid& working) {
-  const double covered = static_cast<double>(working.c1 - working.c0) * static_cast<double>(working.r1 - working.r0);
+// The note on the covered cells without data, which are filled: how much of
+// the region they are (in a raster turned north up, its corners beyond the
+// raster's edges too), and when they are most of it, that the landscape is
+// then a patch among streaks and how to convert just that patch.
+std::string filledNote(double share, bool turned) {
   char part[32];
-  std::snprintf(part, sizeof part, "%.1f %%", static_cast<double>(working.missing) / covered * 100);
-  return std::string("has no data in ") + part +
-         " of its region once turned north up (beyond its edges, or no-data): those cells are filled from their "
-         "neighbours";
+  // Rounded here, not by printf, whose halves differ between C runtimes.
+  std::snprintf(part, sizeof part, "%.1f %%", std::round(share * 10) / 10);
+  const std::string amount = share < 0.05 ? std::string("less than 0.1 %") : std::string(part);
+  const std::string where = turned ? " once turned north up (beyond its edges, or no-data)" : "";
+  if (share > MOSTLY_VOID_PERCENT) {
+    return "has no data in " + amount + " of its region" + where +
+           ", more than half: those cells are filled from their neighbours, which draws streaks around the part "
+           "with data; --bounds-lonlat W S E N converts that part alone";
+  }
+  return "has no data in " + amount + " of its region" + where + ": those cells are filled from their neighbours";
 }
 
 // Real heights: the stored numbers scaled, in metres when asked; the cells
@@ -103,7 +116,14 @@ std::string makeGrid(const OpenRaster& raster, const GridRequest& request, const
   if (std::string problem = readWorkingGrid(raster, window, request, progress, working); !problem.empty()) {
     return problem;
   }
-  if (raster.warped && working.missing > 0) notes.push_back(warpedNoDataNote(working));
+  if (working.missing > 0) {
+    const double covered =
+        static_cast<double>(working.c1 - working.c0) * static_cast<double>(working.r1 - working.r0);
+    const double share = static_cast<double>(working.missing) / covered * 100;
+    // A region mostly without data is the first thing to know of it.
+    notes.insert(share > MOSTLY_VOID_PERCENT ? notes.begin() : notes.end(),
+                 filledNote(share, static_cast<bool>(raster.warped)));
+  }
   Dataset memory;
   if (std::string problem = memoryDataset(working, memory); !problem.empty()) return problem;
   if (std::string problem = fillNoData(working, memory.get(), progress); !problem.empty()) return problem;

@@ -4,6 +4,7 @@
 //   haldrun-terrain convert INPUT [-o OUTPUT] [options]
 //   haldrun-terrain check [FILE]
 //   haldrun-terrain sample [-o OUTPUT] [--overwrite]
+//   haldrun-terrain --formats
 #include <gdal_version.h>
 
 #include <string>
@@ -11,7 +12,9 @@
 
 #include "commands.h"
 #include "haldrun_version.h"
+#include "raster_formats.h"
 #include "terrain_file.h"
+#include "tool_system.h"
 
 namespace {
 
@@ -19,12 +22,12 @@ constexpr std::string_view USAGE =
     "usage: haldrun-terrain convert INPUT [-o OUTPUT] [options]\n"
     "       haldrun-terrain check [FILE]\n"
     "       haldrun-terrain sample [-o OUTPUT] [--overwrite]\n"
-    "       haldrun-terrain --help | --version\n";
+    "       haldrun-terrain --help | --version | --formats\n";
 
 std::string help() {
   return "\n"
          "  convert  turns an elevation raster (GeoTIFF, SRTM .hgt, ESRI ASCII grid,\n"
-         "           PNG, any raster that GDAL reads) into a terrain file\n"
+         "           PNG, ...: --formats lists what it reads) into a terrain file\n"
          "  check    says whether each build of the viewer (A, B, C, S) draws a terrain file\n"
          "  sample   writes the built-in sample landscape\n"
          "\n"
@@ -41,6 +44,12 @@ int runCommand(int argc, char** argv) {
   if (command == "--version") {
     // The GDAL that the convert module is built with, named without loading it.
     writeOutput("haldrun-terrain " HALDRUN_VERSION " (GDAL " GDAL_RELEASE_NAME ")\n");
+    return 0;
+  }
+  if (command == "--formats") {
+    const std::string drivers = toolSystem.gdal.rasterDrivers();
+    if (drivers.empty()) return sayResult(badInput("GDAL", "cannot be asked for its formats"), false);
+    writeOutput(formatsReport(drivers));
     return 0;
   }
   if (command == "convert") return convertCommand(arguments);

@@ -14,3 +14,6 @@ ToolResult convertRaster(const ConvertRequest& request, const Progress& progress
 
 // Whether GDAL opens the file at `path` as a raster.
 bool isRaster(const std::string& path);
+
+// The short names of this GDAL's raster drivers, each followed by a blank.
+std::string rasterDriverNames();

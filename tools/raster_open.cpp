@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "raster_conversion.h"
+#include "raster_formats.h"
 #include "tool_system.h"
 
 namespace {
@@ -68,6 +69,19 @@ double metresOfHeightUnit(GDALRasterBandH band, OGRSpatialReferenceH srs, std::s
   return 0;
 }
 
+// The driver that a file's first bytes or its extension name, when this
+// GDAL has no such driver; "" otherwise.
+std::string_view missingDriverOf(const std::string& path) {
+  char start[16] = {};
+  std::size_t length = 0;
+  if (std::FILE* file = toolSystem.files.open(path, "rb"); file != nullptr) {
+    length = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+  }
+  const std::string_view driver = driverOfFile(std::string_view(start, length), path);
+  return !driver.empty() && GDALGetDriverByName(std::string(driver).c_str()) == nullptr ? driver : "";
+}
+
 }  // namespace
 
 std::string openRaster(const std::string& path, const GridRequest& request, OpenRaster& raster,
@@ -78,7 +92,12 @@ std::string openRaster(const std::string& path, const GridRequest& request, Open
   if (!raster.source) {
     const std::string detail = gdalDetail();
     const bool unknown = detail.find("not recognized as a supported file format") != std::string::npos;
-    return "is not a raster that GDAL reads" + (unknown ? std::string() : detail);
+    if (!unknown && !detail.empty()) return "is not a raster that GDAL reads" + detail;
+    if (const std::string_view driver = missingDriverOf(path); !driver.empty()) {
+      return "is " + formatName(driver) + " (GDAL's driver " + std::string(driver) +
+             "), a format that this haldrun-terrain does not read; haldrun-terrain --formats lists those it reads";
+    }
+    return "is not a raster that GDAL reads";
   }
   raster.dataset = raster.source.get();
   const int width = GDALGetRasterXSize(raster.dataset);
@@ -182,4 +201,17 @@ bool isRaster(const std::string& path) {
   prepareGdal();
   const Dataset dataset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
   return dataset != nullptr && GDALGetRasterCount(dataset.get()) > 0;
+}
+
+std::string rasterDriverNames() {
+  prepareGdal();
+  std::string names;
+  for (int k = 0; k < GDALGetDriverCount(); ++k) {
+    const GDALDriverH driver = GDALGetDriver(k);
+    if (GDALGetMetadataItem(driver, GDAL_DCAP_RASTER, nullptr) != nullptr) {
+      names += GDALGetDriverShortName(driver);
+      names += ' ';
+    }
+  }
+  return names;
 }

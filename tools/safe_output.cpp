@@ -58,8 +58,6 @@ int createTemporary(const std::string& target, bool likeTarget, std::string& tem
   return EEXIST;
 }
 
-constexpr const char* OVERWRITE_SAYS = "; --overwrite replaces it";
-
 }  // namespace
 
 std::string cannotBeWritten(int error) { return "cannot be written: " + std::string(std::strerror(error)); }
@@ -82,16 +80,16 @@ std::string beginOutput(const OutputRequest& request, PendingOutput& output) {
       int error = 0;
       const Content content = contentOf(found.target, error);
       if (content == Content::OTHER && !request.overwrite) {
-        return std::string("exists and is not a terrain file") + OVERWRITE_SAYS;
+        return "exists and is not a terrain file; " + request.advice;
       }
       if (content == Content::UNREADABLE && !request.overwrite) {
         return "exists and cannot be read (" + std::string(std::strerror(error)) +
-               "), so it may not be a terrain file" + OVERWRITE_SAYS;
+               "), so it may not be a terrain file; " + request.advice;
       }
       break;
     }
     case OutputKind::OTHER:
-      if (!request.overwrite) return std::string("exists and is not a terrain file") + OVERWRITE_SAYS;
+      if (!request.overwrite) return "exists and is not a terrain file; " + request.advice;
       break;
     case OutputKind::MISSING:
       break;
@@ -117,6 +115,9 @@ std::string commitOutput(PendingOutput& output) {
   if (output.temporary.empty()) return "";
   if (const int error = toolSystem.files.replace(output.temporary, output.target); error != 0) {
     abandonOutput(output);
+    if (const std::string holder = toolSystem.files.holderOf(output.target); !holder.empty()) {
+      return "cannot be replaced: " + holder + " has it open; close it, then try again";
+    }
     return "cannot be replaced: " + std::string(std::strerror(error));
   }
   output.temporary.clear();

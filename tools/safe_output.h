@@ -14,10 +14,14 @@
 
 #include "terrain_file.h"
 
+// What the refusal of an existing file advises, for a user of the command line.
+constexpr const char* OVERWRITE_ADVICE = "--overwrite replaces it";
+
 // The file that a command writes, as asked.
 struct OutputRequest {
   std::string path = TERRAIN_FILE_NAME;
   bool overwrite = false;  // an OUTPUT that is not a terrain file is replaced too
+  std::string advice = OVERWRITE_ADVICE;  // after "; " in a refusal
 };
 
 struct PendingOutput {

@@ -1,5 +1,6 @@
 // The console on a POSIX system: a terminal is what isatty says, text is
 // written as its bytes, and no console is ever the program's own.
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,15 @@ int writeText(std::FILE* stream, std::string_view text) {
 
 bool isOwn() { return false; }
 
+bool enterWithin(int milliseconds) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, milliseconds) != 1) return false;
+  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+    if (c == '\n') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-SystemConsole systemConsole() { return SystemConsole{errorIsTerminal, writeText, isOwn}; }
+SystemConsole systemConsole() { return SystemConsole{errorIsTerminal, writeText, isOwn, enterWithin}; }

@@ -47,6 +47,29 @@ bool isOwn() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
+// The console's input events read as they come, so that any key but Enter
+// is passed over; standard input that is no console is not waited on.
+bool enterWithin(int milliseconds) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (input == INVALID_HANDLE_VALUE || input == nullptr || GetConsoleMode(input, &mode) == 0) {
+    Sleep(static_cast<DWORD>(milliseconds));
+    return false;
+  }
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    if (WaitForSingleObject(input, static_cast<DWORD>(end - now)) != WAIT_OBJECT_0) return false;
+    INPUT_RECORD event;
+    DWORD read = 0;
+    if (ReadConsoleInputW(input, &event, 1, &read) == 0) return false;
+    if (read == 1 && event.EventType == KEY_EVENT && event.Event.KeyEvent.bKeyDown != 0 &&
+        (event.Event.KeyEvent.wVirtualKeyCode == VK_RETURN || event.Event.KeyEvent.uChar.UnicodeChar == L'\r')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-SystemConsole systemConsole() { return SystemConsole{errorIsTerminal, writeText, isOwn}; }
+SystemConsole systemConsole() { return SystemConsole{errorIsTerminal, writeText, isOwn, enterWithin}; }

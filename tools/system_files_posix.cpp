@@ -38,6 +38,10 @@ std::string programFolder() {
   return slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
 }
 
+int canMakeFilesIn(const std::string& folder) {
+  return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 // Links followed in a row before the path counts as a loop, as the system's
 // own limit for a path.
 constexpr int MOST_LINKS = 40;
@@ -177,11 +181,14 @@ int replaceFile(const std::string& temporary, const std::string& target) {
   return 0;
 }
 
+// An open file is no obstacle to rename here.
+std::string holderOf(const std::string& /*target*/) { return ""; }
+
 constexpr std::string_view STREAMS_FOR_HELP = "device or a FIFO (/dev/null, /dev/stdout, ...)";
 
 }  // namespace
 
 SystemFiles systemFiles() {
-  return SystemFiles{openFile,   systemPath,  pathText,        sameFile,    programFolder, findOutput,
-                     createNew,  openThrough, closeWrittenFile, replaceFile, removeFile, STREAMS_FOR_HELP};
+  return SystemFiles{openFile,   systemPath,  pathText,        sameFile,    programFolder, canMakeFilesIn, findOutput,
+                     createNew,  openThrough, closeWrittenFile, replaceFile, holderOf, removeFile, STREAMS_FOR_HELP};
 }

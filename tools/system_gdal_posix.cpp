@@ -46,6 +46,15 @@ bool isRasterInModule(const std::string& path) {
 
 std::string projDataProblem() { return ""; }
 
+std::string rasterDriversInModule() {
+  void* handle = loadModule(modulePath());
+  if (handle == nullptr) return "";
+  const auto drivers = reinterpret_cast<ModuleRasterDrivers>(dlsym(handle, GDAL_MODULE_RASTER_DRIVERS));
+  std::string names;
+  if (drivers != nullptr) drivers(&names);
+  return names;
+}
+
 }  // namespace
 
-SystemGdal systemGdal() { return SystemGdal{convertInModule, isRasterInModule, projDataProblem}; }
+SystemGdal systemGdal() { return SystemGdal{convertInModule, isRasterInModule, projDataProblem, rasterDriversInModule}; }

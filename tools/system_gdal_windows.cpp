@@ -64,7 +64,7 @@ HRESULT WINAPI folderPathFromShell(HWND owner, int folder, HANDLE token, DWORD f
 
 }  // namespace
 
-SystemGdal systemGdal() { return SystemGdal{convertLinked, isRasterLinked, projDataProblem}; }
+SystemGdal systemGdal() { return SystemGdal{convertLinked, isRasterLinked, projDataProblem, rasterDriverNames}; }
 
 // The slot's name as the compiler writes a call through a dllimport
 // declaration: with the stdcall decoration on 32-bit Windows.

@@ -1,5 +1,7 @@
-// The process on Windows: its id, and a program started by its full path in
-// a working folder of its own, through no shell, to run on its own.
+// The process on Windows: its id, its environment, and a program started by
+// its full path in a working folder of its own, through no shell, to run on
+// its own.
+#include <cstdlib>
 #include <string>
 
 #include "tool_system.h"
@@ -24,9 +26,11 @@ std::string systemMessage(DWORD error) {
   return message;
 }
 
-std::string startProgram(const std::string& path, const std::string& folder) {
+std::string startProgram(const std::string& path, const std::string& file, const std::string& folder) {
   const std::wstring program = wideOf(path);
+  // A file's name holds no quotation mark on Windows, so quoting is all it needs.
   std::wstring commandLine = L"\"" + program + L"\"";
+  if (!file.empty()) commandLine += L" \"" + wideOf(file) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -39,6 +43,11 @@ std::string startProgram(const std::string& path, const std::string& folder) {
   return "";
 }
 
+std::string environment(const char* name) {
+  const wchar_t* value = _wgetenv(wideOf(name).c_str());
+  return value != nullptr ? utf8Of(value) : "";
+}
+
 }  // namespace
 
-SystemProcess systemProcess() { return SystemProcess{processId, startProgram}; }
+SystemProcess systemProcess() { return SystemProcess{processId, startProgram, environment}; }

@@ -47,6 +47,10 @@ struct SystemFiles {
   // The folder of the running program, with its trailing separator; "" when
   // it can't be told.
   std::string (*programFolder)();
+  // 0 when a new file can be made in `folder` (a path with its trailing
+  // separator), else the system's error number. Asked before a drop writes
+  // beside the programs, which may be unpacked where nobody may write.
+  int (*canMakeFilesIn)(const std::string& folder);
 
   // What `path` names.
   FoundOutput (*findOutput)(const std::string& path);
@@ -61,6 +65,10 @@ struct SystemFiles {
   int (*closeWritten)(std::FILE* file);
   // Gives `temporary` the name `target` at once, in place of what had it.
   int (*replace)(const std::string& temporary, const std::string& target);
+  // For a replace that failed: the program that holds `target` open so that
+  // it can't be replaced, by the name its user knows, or "another program"
+  // when the system does not tell; "" when nothing holds it so.
+  std::string (*holderOf)(const std::string& target);
   // Removes a temporary file that is not wanted.
   void (*remove)(const std::string& temporary);
 
@@ -80,6 +88,8 @@ struct SystemConsole {
   // The console was opened for this process alone (a double click, a file
   // dropped on the program) and closes when it ends.
   bool (*isOwn)();
+  // Waits at most `milliseconds` for Enter on standard input: whether it came.
+  bool (*enterWithin)(int milliseconds);
 };
 
 // The process and the programs it starts.
@@ -87,8 +97,11 @@ struct SystemProcess {
   // The process's id, for names of its own.
   unsigned long long (*id)();
   // Starts the program at `path` with `folder` as its working folder and
-  // lets it run on its own: "" or the system's reason why it can't.
-  std::string (*startProgram)(const std::string& path, const std::string& folder);
+  // `file` its one argument (none when ""), and lets it run on its own: ""
+  // or the system's reason why it can't.
+  std::string (*startProgram)(const std::string& path, const std::string& file, const std::string& folder);
+  // The environment's variable `name` in UTF-8; "" when it is not set.
+  std::string (*environment)(const char* name);
 };
 
 // GDAL, which only convert and check's question "is this a raster?" need:
@@ -102,6 +115,9 @@ struct SystemGdal {
   bool (*isRaster)(const std::string& path);
   // "" when PROJ has its database; otherwise what is missing, naming proj.db.
   std::string (*projDataProblem)();
+  // The short names of the raster drivers of this GDAL, each followed by a
+  // blank; "" when it can't be asked.
+  std::string (*rasterDrivers)();
 };
 
 struct ToolSystem {

@@ -107,9 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LowestLast", endingIn("-4"), "16 columns, 16 rows, 257 heights, lowest -4, highest 4", 0, ""},
         Case{"OneHeight", "{1, 1, 0, 0, 0, {7.5}}", "1 columns, 1 rows, 1 height, lowest 7.5, highest 7.5", 0, ""},
         Case{"NoHeights", "{1, 1, 0, 0, 0, {}}", "1 columns, 1 rows, 0 heights", 0, ""},
-        // Heights as exactly as the reader holds them, in the fewest digits.
+        // Heights as exactly as the reader holds them, in the fewest digits
+        // that read back as the same double: sixteen here, where fifteen do not.
         Case{"ExactHeights", endingIn("4.0000000000000009"),
-             "16 columns, 16 rows, 257 heights, lowest -2, highest 4.0000000000000009", 0, ""},
+             "16 columns, 16 rows, 257 heights, lowest -2, highest 4.000000000000001", 0, ""},
+        // A Ctrl+Z ends the file for the reader: where it stopped is told.
+        Case{"CtrlZInANumber", "{2, 2, 0, 0, 0, {1, 2\x1A" "3, 4, 5}}", "no terrain record of the viewer's shape", 1,
+             "haldrun-terrain: note: myterrain.txt holds a Ctrl+Z (byte 0x1A) at line 1, column 22, inside a number: "
+             "the viewer reads a text file as Windows does, to its first Ctrl+Z; remove it\n"},
+        Case{"CtrlZOnTheSecondLine", "{2, 2, 0, 0, 0, {1,\r\n 2, \x1A" "4, 5}}", "no terrain record of the viewer's shape",
+             1,
+             "haldrun-terrain: note: myterrain.txt holds a Ctrl+Z (byte 0x1A) at line 2, column 5: the viewer reads a "
+             "text file as Windows does, to its first Ctrl+Z; remove it\n"},
         Case{"HeightsHoldAList", "{2, 2, 0, 0, 0, {1, {2}, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"CountNotWhole", "{2.5, 2, 0, 0, 0, {1, 2, 3, 4}}", "no terrain record of the viewer's shape", 1, ""},
         Case{"ByteOrderMark", "\xEF\xBB\xBF" + grid(16, 16, 256), "no terrain record of the viewer's shape", 1, ""},

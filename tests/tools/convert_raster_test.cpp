@@ -393,8 +393,10 @@ TEST(ConvertRaster, FillsAHoleInATallRaster) {
   raster.noData = -9999;
   tool_test::writeRaster(raster, "GTiff", folder / "tall.tif");
   const Converted converted = convert(folder, "tall.tif", {"--size", "16", "--relief", "64", "--fit", "stretch"});
-  // A raster stored north up has its holes filled without a note.
-  EXPECT_EQ(converted.run.err.find("no data"), std::string::npos) << converted.run.err;
+  EXPECT_NE(converted.run.err.find("haldrun-terrain: note: tall.tif has no data in 6.3 % of its region: those cells "
+                                    "are filled from their neighbours\n"),
+            std::string::npos)
+      << converted.run.err;
   const Terrain& terrain = converted.terrain;
   ASSERT_EQ(terrain.heights.size(), 256u);
   // The hole's rows lie between the ramps around them; the rows away from it
@@ -440,6 +442,42 @@ INSTANTIATE_TEST_SUITE_P(Strips, DataInOneStrip,
                          ::testing::Values(Strip{"WesternColumnOfAWideRaster", 64, 16, true},
                                            Strip{"NorthernRowOfATallRaster", 16, 64, false}),
                          [](const auto& parameter) { return std::string(parameter.param.name); });
+
+struct Holes {
+  const char* name;
+  int height;             // of the raster, 64 pixels wide, stretched to the square
+  int rows;               // its northern rows without data
+  const char* firstNote;  // the first line on standard error
+};
+
+class FillNote : public ::testing::TestWithParam<Holes> {};
+
+// The share of the region without data is said, first when it is most of it.
+TEST_P(FillNote, SaysHowMuchWasFilled) {
+  ScratchFolder folder;
+  const int rows = GetParam().rows;
+  Raster raster = projected(64, GetParam().height, [](int, int c) { return 100.0 + 5 * c; });
+  std::fill(raster.cells.begin(), raster.cells.begin() + (rows == 0 ? 1 : rows * 64), -9999.0);
+  raster.noData = -9999;
+  tool_test::writeRaster(raster, "GTiff", folder / "holes.tif");
+  const tool_test::ToolRun run = convert(folder, "holes.tif", {"--size", "16", "--fit", "stretch"}).run;
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), GetParam().firstNote) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, FillNote,
+    ::testing::Values(Holes{"OneCell", 64, 0,
+                            "haldrun-terrain: note: holes.tif has no data in less than 0.1 % of its region: those "
+                            "cells are filled from their neighbours\n"},
+                      Holes{"HalfExactly", 64, 32,
+                            "haldrun-terrain: note: holes.tif has no data in 50.0 % of its region: those cells are "
+                            "filled from their neighbours\n"},
+                      // Before the note on the stretch.
+                      Holes{"MostOfIt", 32, 24,
+                            "haldrun-terrain: note: holes.tif has no data in 75.0 % of its region, more than half: "
+                            "those cells are filled from their neighbours, which draws streaks around the part with "
+                            "data; --bounds-lonlat W S E N converts that part alone\n"}),
+    [](const auto& parameter) { return std::string(parameter.param.name); });
 
 struct Method {
   const char* name;

@@ -49,6 +49,7 @@ class RefusedReplace : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     toolSystem.files.replace = [](const std::string&, const std::string&) { return EBUSY; };
+    toolSystem.files.holderOf = [](const std::string&) { return std::string(); };
   }
   void TearDown() override { toolSystem = tool_test::testSystem(); }
 };
@@ -73,6 +74,26 @@ TEST_P(RefusedReplace, FailsTheRunAndLeavesTheOldFileAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusedReplace, ::testing::Values("Convert", "Sample"),
                          [](const auto& parameter) { return std::string(parameter.param); });
+
+// A replace refused because a program holds the file names the program.
+TEST(RefusedReplace, NamesTheProgramThatHoldsTheFile) {
+  toolSystem.files.replace = [](const std::string&, const std::string&) { return EBUSY; };
+  toolSystem.files.holderOf = [](const std::string& target) {
+    return target.size() >= 7 && target.compare(target.size() - 7, 7, "out.txt") == 0 ? std::string("Haldrun S")
+                                                                                       : std::string();
+  };
+  ScratchFolder folder;
+  const std::string path = (folder / "out.txt").string();
+  std::FILE* old = std::fopen(path.c_str(), "wb");
+  std::fputs("{old}", old);
+  std::fclose(old);
+  const tool_test::ToolRun run = tool_test::runInProcess({"sample", "-o", "out.txt"}, folder.path());
+  toolSystem = tool_test::testSystem();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "haldrun-terrain: out.txt: cannot be replaced: Haldrun S has it open; close it, then try again\n");
+  EXPECT_EQ(tool_test::textOf(path), "{old}");
+  EXPECT_EQ(folder.names(), (std::set<std::string>{"out.txt"}));
+}
 
 // The names of the temporary file, each tried once: a name that is taken
 // (by a file that the rule must never open) is passed over for the next.

@@ -239,6 +239,7 @@ ToolSystem testSystem() {
   ToolSystem system = operatingSystem();
   system.gdal.convert = convertRaster;
   system.gdal.isRaster = isRaster;
+  system.gdal.rasterDrivers = rasterDriverNames;
   return system;
 }
 
