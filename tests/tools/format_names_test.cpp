@@ -1,4 +1,4 @@
-// The formats of elevation models: a file's driver told by its first bytes
+// The names of elevation formats: a file's driver told by its first bytes
 // or its extension, the lists of what a GDAL reads, and the message for a
 // file of a format that this GDAL lacks (a driver taken out for the test).
 #include <cpl_conv.h>
