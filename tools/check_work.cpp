@@ -11,7 +11,6 @@
 #include <system_error>
 #include <utility>
 
-#include "notation_file.h"
 #include "terrain_file.h"
 #include "tool_system.h"
 #include "tool_work.h"
@@ -67,8 +66,6 @@ std::string summary(const ReadResult& read) {
   return text;
 }
 
-bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // Whether the read took the whole file as one value of the notation: none
 // (the file is empty as the reader sees it: blanks at most, or a Ctrl+Z
 // first), or a value with blanks at most after it. `rest` is the file just
@@ -77,20 +74,17 @@ bool readWhole(const ReadResult& read, std::FILE* rest) {
   if (read.status == READ_EOF) return true;
   if (read.status != READ_OK) return false;
   if (read.lookAhead < 0) return true;
-  int error = 0;
-  return isBlank(read.lookAhead) && fileStart(rest, error) == FileStart::NOTHING;
+  return std::ungetc(read.lookAhead, rest) != EOF && fileText(rest).text == FileText::BLANK;
 }
 
-// Whether the file's first character after a UTF-8 byte-order mark and
-// blanks is "{", or there is none: a file in the notation, never a raster,
-// whatever is wrong with it.
-bool beginsInTheNotation(const std::string& path) {
+// Whether the file is in the notation, whatever is wrong with it: never a
+// raster.
+bool inTheNotation(const std::string& path) {
   std::FILE* file = toolSystem.files.open(path, "rb");
   if (file == nullptr) return false;
-  int error = 0;
-  const FileStart start = fileStart(file, error);
+  const FileText text = fileText(file).text;
   std::fclose(file);
-  return start == FileStart::NOTHING || start == FileStart::LIST;
+  return inTheNotation(text);
 }
 
 // Where the file's first Ctrl+Z stands, as the reader counts lines and
@@ -191,7 +185,7 @@ ToolResult checkTerrainFile(const std::string& path) {
   const double rows = shaped ? read.value.element(2).number() : 0;
   read.value = TextValue();
   // GDAL is asked only about a file that is in no way the notation.
-  const bool raster = !shaped && !whole && !beginsInTheNotation(path) && toolSystem.gdal.isRaster(path);
+  const bool raster = !shaped && !whole && !inTheNotation(path) && toolSystem.gdal.isRaster(path);
   ToolResult result;
   result.status = allDraw ? 0 : EXIT_BAD_INPUT;
   result.report = path + ": " +

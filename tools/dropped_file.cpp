@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "commands.h"
-#include "notation_file.h"
 #include "raster_formats.h"
 #include "terrain_file.h"
 #include "tool_system.h"
@@ -64,10 +63,9 @@ bool isTerrainFile(const std::string& path) {
   if (lowered(toolSystem.files.pathText(name.extension())) != TERRAIN_EXTENSION) return false;
   std::FILE* file = toolSystem.files.open(path, "rb");
   if (file == nullptr) return false;
-  int error = 0;
-  const FileStart start = fileStart(file, error);
+  const FileText text = fileText(file).text;
   std::fclose(file);
-  return start == FileStart::LIST;
+  return text == FileText::RECORD;
 }
 
 // Build S started on `terrain` (a full path): 0, or 1 with the reason said.

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "notation_file.h"
 #include "tool_system.h"
 
 namespace {
@@ -22,10 +21,15 @@ Content contentOf(const std::string& path, int& error) {
     error = errno;
     return Content::UNREADABLE;
   }
-  const FileStart start = fileStart(file, error);
+  const FileTextFound found = fileText(file);
   std::fclose(file);
-  if (start == FileStart::UNREADABLE) return Content::UNREADABLE;
-  return start == FileStart::OTHER ? Content::OTHER : Content::NOTATION;
+  if (found.text == FileText::UNREADABLE) {
+    error = found.error != 0 ? found.error : EIO;
+    return Content::UNREADABLE;
+  }
+  // Blanks or a record are replaced; a lone value or a Ctrl+Z first may be
+  // anything of the user's (a video begins with one).
+  return found.text == FileText::BLANK || found.text == FileText::RECORD ? Content::NOTATION : Content::OTHER;
 }
 
 // The folder that holds `path`, as a user would name it.

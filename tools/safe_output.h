@@ -1,6 +1,6 @@
 // The one rule for every file that the tool writes, so that no output
 // destroys what the user had. An existing OUTPUT in the terrain notation
-// (notation_file.h: empty, or "{" its first character after blanks and a
+// (empty, or "{" its first character after blanks and a
 // UTF-8 byte-order mark) is replaced only by a complete file, at once,
 // keeping its mode (and owner where the process may set it); through a
 // symbolic link its target is replaced and the link kept. A device, a FIFO
