@@ -34,7 +34,7 @@ std::string namingTheFile(std::string message, const std::string& name) {
 
 // The start-up's box; at the start, the end of the program after it.
 void refuse(const std::string& text, FileMoment moment) {
-  showMessageBox(text.c_str(), "Error", MB_ICONERROR);
+  showErrorBox(text.c_str());
   if (moment == FileMoment::START) endProgram(1);
 }
 

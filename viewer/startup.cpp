@@ -33,7 +33,7 @@ void loadTerrain(const Build& build) {
     case TerrainStatus::NO_FILE: fatalError(NO_FILE_MESSAGE);
     case TerrainStatus::NO_MEMORY: fatalError(NO_MEMORY_MESSAGE);
     case TerrainStatus::REFUSED:
-      showMessageBox(verdict.message.c_str(), "Error", MB_ICONERROR);
+      showErrorBox(verdict.message.c_str());
       endProgram(1);
     case TerrainStatus::READ: break;
   }

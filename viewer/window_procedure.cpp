@@ -55,7 +55,7 @@ void resize(Handle window) {
 
 void paintWith(Handle window, void (*draw)()) {
   if (call::BeginPaint(window, shell.paintStructBlock) == 0) {
-    showMessageBox(BEGIN_PAINT_FAILED, "Error", MB_ICONERROR);
+    showErrorBox(BEGIN_PAINT_FAILED);
     call::PostQuitMessage(0);
   }
   draw();
