@@ -19,7 +19,7 @@ from environment import Failure, wait_for
 from traces import gl_call
 
 FPS_LINE = re.compile(r"trace:fps:wglSwapBuffers @ approx ([0-9.]+)fps, total ([0-9.]+)fps")
-TITLES = {"viewer": "^ZizodeZezez$", "reference": "^Reference frame$"}
+TITLES = {"viewer": "^ZizodeZezez( - .+)?$", "reference": "^Reference frame$"}
 BUILDS = tuple(PLAIN)
 # A terrain small enough to trace every GL call of several frames; 16 x 16,
 # because every build's steps (3, 5, 1) end on its last row and column.
