@@ -11,6 +11,7 @@ that program's captured error output).
 """
 
 import os
+import shutil
 import subprocess
 import sys
 
@@ -23,8 +24,16 @@ def make_prefix(env):
     env = dict(env, WINEDLLOVERRIDES=DLL_OVERRIDES)
     quiet = dict(env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                  stderr=subprocess.DEVNULL)
-    result = subprocess.run(["timeout", "240", "wineboot", "-i"], **quiet)
-    if result.returncode != 0:
+    # On a loaded machine wineboot now and then ends early, leaving half a
+    # prefix: that prefix, which is this run's own, is made once more afresh.
+    for attempt in range(2):
+        result = subprocess.run(["timeout", "240", "wineboot", "-i"], **quiet)
+        if result.returncode == 0:
+            break
+        subprocess.run(["timeout", "10", "wineserver", "-k"], **quiet)
+        if attempt == 0:
+            shutil.rmtree(env["WINEPREFIX"], ignore_errors=True)
+    else:
         return f"wineboot -i ended with {result.returncode}"
     # wineboot's own server leaves at once, so it is waited for first.
     subprocess.run(["timeout", "30", "wineserver", "-w"], **quiet)
