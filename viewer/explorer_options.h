@@ -32,6 +32,7 @@ struct ExplorerOptions {
   std::int32_t height = 0;
   FilePath shot;  // empty: no picture
   bool legend = true;
+  bool fullDetail = false;  // --detail full: every grid point as geometry
 };
 
 struct ParsedOptions {
