@@ -3,6 +3,7 @@
 //
 //   haldrun-s.exe [FILE] [--view AZIMUTH,ELEVATION,DISTANCE] [--turntable]
 //                 [--size WIDTH,HEIGHT] [--shot OUT.png] [--no-legend]
+//                 [--detail full|auto]
 #pragma once
 
 #include <cstdint>

@@ -104,6 +104,20 @@ TEST_F(ExplorerFrame, TheFramedViewCallsTheWholeSurfacesListScaled) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "glCallList(1)"), 1);
 }
 
+// --detail full draws even the framed view as every grid point, sent
+// directly, with no list kept.
+TEST_F(ExplorerFrame, FullDetailSendsEveryGridPointEvenFramed) {
+  explorer.options.fullDetail = true;
+  show();
+  const std::vector<std::string> lines = frameJournal();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "glCallList(1)"), 0);
+  EXPECT_TRUE(fake::journalOf("glNewList(").empty());
+  // The hill's 17 x 17 points, each sent once or more.
+  const auto vertices = std::count_if(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return line.rfind("glVertex3f(", 0) == 0; });
+  EXPECT_GE(vertices, 17 * 17 + 16 * 17);
+}
+
 TEST_F(ExplorerFrame, TheHintShowsUntilTheFirstInputAndF1ShowsTheKeys) {
   show();
   std::vector<std::string> texts = textsOf(frameJournal());
