@@ -49,9 +49,9 @@ void drawExplorerFrame() {
   call::glMatrixMode(GL_MODELVIEW);
   call::glLoadIdentity();
   call::gluLookAt(view.eye, view.target, view.up);
-  // Heights stretched about the base: y becomes e·y + base·(1 − e).
+  // Heights stretched about the base: y becomes e·y + base·(1 − e). The
+  // lift is set here; the scale e by the drawer, whose surface may hold it.
   call::glTranslatef({0, view.base * (1 - view.exaggeration), 0});
-  bound.glScalef(1, static_cast<float>(view.exaggeration), 1);
   terrainDrawer.draw();
   drawOverlay();
 }

@@ -85,7 +85,8 @@ ParsedOptions parseExplorerOptions(const std::vector<std::wstring>& arguments) {
   std::string& problem = parsed.problem;
   for (std::size_t n = 0; n < arguments.size() && problem.empty(); ++n) {
     const std::wstring& argument = arguments[n];
-    const bool takesValue = argument == L"--view" || argument == L"--size" || argument == L"--shot";
+    const bool takesValue = argument == L"--view" || argument == L"--size" || argument == L"--shot" ||
+                            argument == L"--detail";
     if (takesValue && n + 1 == arguments.size()) {
       problem = ansiText(argument) + " needs a value";
     } else if (argument == L"--view") {
@@ -95,6 +96,13 @@ ParsedOptions parseExplorerOptions(const std::vector<std::wstring>& arguments) {
     } else if (argument == L"--shot") {
       options.shot = arguments[++n];
       if (options.shot.empty()) problem = "--shot needs the name of the picture to write";
+    } else if (argument == L"--detail") {
+      const std::wstring& detail = arguments[++n];
+      if (detail == L"full" || detail == L"auto") {
+        options.fullDetail = detail == L"full";
+      } else {
+        problem = "--detail takes full or auto, not " + shown(detail);
+      }
     } else if (argument == L"--turntable") {
       options.turntable = true;
     } else if (argument == L"--no-legend") {
@@ -117,6 +125,7 @@ std::string usageText(const std::string& problem) {
          "\n"
          "usage: haldrun-s.exe [FILE] [--view AZIMUTH,ELEVATION,DISTANCE] [--turntable]\n"
          "                     [--size WIDTH,HEIGHT] [--shot OUT.png] [--no-legend]\n"
+         "                     [--detail full|auto]\n"
          "  FILE         the terrain file to show (myterrain.txt by default)\n"
          "  --view       open at this view, the turntable off: AZIMUTH the compass bearing\n"
          "               of the eye from the landscape's middle in degrees (180: from the\n"
@@ -125,5 +134,7 @@ std::string usageText(const std::string& problem) {
          "  --turntable  turn the landscape from the view given\n"
          "  --size       the picture's size in pixels (64 to 4096 each way)\n"
          "  --shot       draw one frame, write it to OUT.png and end (500 x 500 by default)\n"
-         "  --no-legend  leave the legend of heights and the north arrow out\n";
+         "  --no-legend  leave the legend of heights and the north arrow out\n"
+         "  --detail     full: every grid point drawn, slowly (a reference picture);\n"
+         "               auto (the default): as fine as a pixel shows\n";
 }

@@ -3,6 +3,7 @@
 //
 //   haldrun-s.exe [FILE] [--view AZIMUTH,ELEVATION,DISTANCE] [--turntable]
 //                 [--size WIDTH,HEIGHT] [--shot OUT.png] [--no-legend]
+//                 [--detail full|auto]
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct ExplorerOptions {
   std::int32_t height = 0;
   FilePath shot;  // empty: no picture
   bool legend = true;
+  bool fullDetail = false;  // --detail full: every grid point as geometry
 };
 
 struct ParsedOptions {

@@ -1,8 +1,8 @@
 // The drawers of the two looks, and the one this run uses.
 #include "terrain_drawer.h"
 
+#include "explorer_surface.h"
 #include "plain_grid.h"
-#include "shaded_surface.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ void nothingBeforeFrames() {}
 TerrainDrawer drawerFor(TerrainLook look) {
   switch (look) {
     case TerrainLook::SHADED:
-      return {prepareShadedSurface, setUpShadedSurface, drawShadedSurface, replaceShadedSurface};
+      return {adoptExplorerSurface, prepareExplorerSurface, drawExplorerSurface, replaceExplorerSurface};
     case TerrainLook::PLAIN: break;
   }
   return {nothingBeforeFrames, nothingBeforeFrames, drawPlainGrid, nothingBeforeFrames};

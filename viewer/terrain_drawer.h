@@ -1,5 +1,5 @@
 // The face behind which the terrain is drawn: the plain grid of builds A, B
-// and C or build S's shaded surface, chosen once at start-up from the
+// and C or build S's surfaces (explorer_surface.h), chosen once at start-up from the
 // build's look. The start-up, the render state and the frame call through
 // it and never ask which drawer they have.
 #pragma once

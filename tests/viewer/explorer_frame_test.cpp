@@ -50,7 +50,7 @@ TEST_F(ExplorerFrame, TheViewAndTheSurfaceAsTheCameraSaysThenTheOverlay) {
   const std::vector<std::string> lines = frameJournal();
   const OrbitView& view = explorerView();
   EXPECT_DOUBLE_EQ(view.exaggeration, 1.25);
-  const std::vector<std::string> head(lines.begin(), lines.begin() + 10);
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 8);
   EXPECT_EQ(head, (std::vector<std::string>{
                       "glClear(16640)",
                       "glMatrixMode(5889)",
@@ -64,11 +64,17 @@ TEST_F(ExplorerFrame, TheViewAndTheSurfaceAsTheCameraSaysThenTheOverlay) {
                           d(view.target[2]) + ", " + d(view.up[0]) + ", " + d(view.up[1]) + ", " +
                           d(view.up[2]) + ")",
                       "glTranslatef(0, " + f(view.base * (1 - 1.25)) + ", 0)",
-                      "glScalef(1, 1.25, 1)",
-                      "glCallList(1)",
                   }));
   EXPECT_DOUBLE_EQ(view.aspect, 484.0 / (461 - fake::MENU_BAR_HEIGHT));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "glCallList(1)"), 1);
+  // Moved off the framing: the chunks, compiled at their first frame, their
+  // heights holding the scale.
+  const auto starting = [&lines](const std::string& start) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  EXPECT_EQ(starting("glScalef("), 0);
+  EXPECT_GT(starting("glNewList("), 0);
+  EXPECT_EQ(starting("glNewList("), starting("glCallList("));
   // The overlay in window pixels, the state the next frame expects put back.
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "glOrtho(0, 484, 0, " + std::to_string(461 - fake::MENU_BAR_HEIGHT) + ", -1, 1)"),
@@ -82,6 +88,34 @@ TEST_F(ExplorerFrame, TheViewAndTheSurfaceAsTheCameraSaysThenTheOverlay) {
   EXPECT_TRUE(holds(texts, "heights"));
   EXPECT_TRUE(holds(texts, "x1.25"));
   EXPECT_TRUE(holds(texts, "N"));
+}
+
+// Framed, the whole landscape is the shaded surface's one list, scaled by
+// the exaggeration after the frame's lift.
+TEST_F(ExplorerFrame, TheFramedViewCallsTheWholeSurfacesListScaled) {
+  show();
+  send(WM_CHAR, 'e', 1);  // the framing stays
+  const std::vector<std::string> lines = frameJournal();
+  const auto lift = std::find(lines.begin(), lines.end(),
+                              "glTranslatef(0, " + f(explorerView().base * (1 - 1.25)) + ", 0)");
+  ASSERT_NE(lift, lines.end());
+  EXPECT_EQ(std::vector<std::string>(lift + 1, lift + 3),
+            (std::vector<std::string>{"glScalef(1, 1.25, 1)", "glCallList(1)"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "glCallList(1)"), 1);
+}
+
+// --detail full draws even the framed view as every grid point, sent
+// directly, with no list kept.
+TEST_F(ExplorerFrame, FullDetailSendsEveryGridPointEvenFramed) {
+  explorer.options.fullDetail = true;
+  show();
+  const std::vector<std::string> lines = frameJournal();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "glCallList(1)"), 0);
+  EXPECT_TRUE(fake::journalOf("glNewList(").empty());
+  // The hill's 17 x 17 points, each sent once or more.
+  const auto vertices = std::count_if(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return line.rfind("glVertex3f(", 0) == 0; });
+  EXPECT_GE(vertices, 17 * 17 + 16 * 17);
 }
 
 TEST_F(ExplorerFrame, TheHintShowsUntilTheFirstInputAndF1ShowsTheKeys) {

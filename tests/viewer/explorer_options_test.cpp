@@ -33,6 +33,9 @@ TEST(ExplorerOptions, ArgumentLists) {
   everything.height = 480;
   everything.shot = L"out.png";
   everything.legend = false;
+  everything.fullDetail = true;
+  ExplorerOptions full;
+  full.fullDetail = true;
   const Case cases[] = {
       {{}, "", {}},
       {{L"N47E011.txt"}, "", file},
@@ -40,7 +43,7 @@ TEST(ExplorerOptions, ArgumentLists) {
       {{L"--view", L"-90.5,3,0.002"}, "", view(-90.5, 3, 0.002)},
       {{L"--view", L"1e2,9e1,6"}, "", view(100, 90, 6)},
       {{everything.file, L"--view", L"135,35,1", L"--turntable", L"--size", L"640,480", L"--shot",
-        L"out.png", L"--no-legend"},
+        L"out.png", L"--no-legend", L"--detail", L"full"},
        "",
        everything},
       {{L"--view"}, "--view needs a value", {}},
@@ -59,6 +62,11 @@ TEST(ExplorerOptions, ArgumentLists) {
       {{L"--size", L"100.5,100"}, "--size takes", {}},
       {{L"--shot"}, "--shot needs a value", {}},
       {{L"--shot", L""}, "--shot needs the name", {}},
+      {{L"--detail", L"full"}, "", full},
+      {{L"--detail", L"full", L"--detail", L"auto"}, "", {}},
+      {{L"--detail"}, "--detail needs a value", {}},
+      {{L"--detail", L"Full"}, "--detail takes full or auto, not \"Full\"", {}},
+      {{L"--detail", L""}, "--detail takes full or auto", {}},
       {{L"--frame"}, "unknown option \"--frame\"", {}},
       {{L"a.txt", L"b.txt"}, "one terrain file at a time: \"a.txt\" and \"b.txt\"", {}},
   };
@@ -79,13 +87,14 @@ TEST(ExplorerOptions, ArgumentLists) {
     EXPECT_EQ(o.height, c.options.height);
     EXPECT_EQ(o.shot, c.options.shot);
     EXPECT_EQ(o.legend, c.options.legend);
+    EXPECT_EQ(o.fullDetail, c.options.fullDetail);
   }
 }
 
 TEST(ExplorerOptions, TheUsageNamesTheProblemAndEveryOption) {
   const std::string usage = usageText("unknown option \"--x\"");
   EXPECT_EQ(usage.rfind("haldrun-s.exe: unknown option \"--x\"\nusage: haldrun-s.exe [FILE]", 0), 0u);
-  for (const char* option : {"--view", "--turntable", "--size", "--shot", "--no-legend"}) {
+  for (const char* option : {"--view", "--turntable", "--size", "--shot", "--no-legend", "--detail"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -1,0 +1,62 @@
+// Build S's choice between its two surfaces, and the detail drawer's view
+// taken from the frame's.
+#include "explorer_surface.h"
+
+#include <cstddef>
+
+#include "binding.h"
+#include "detail_drawer.h"
+#include "entry_points.h"
+#include "explorer_frame.h"
+#include "explorer_state.h"
+#include "scene.h"
+#include "shaded_surface.h"
+
+namespace {
+
+StoredGrid sceneGrid() { return {scene.heights, scene.columnCount, scene.rowCount}; }
+
+}  // namespace
+
+DetailView detailViewOf(const OrbitView& view, bool fullDetail) {
+  DetailView detail;
+  // The shown surface is the drawer's lifted by base x (1 - e); the
+  // model-view's second column carries the scale e, which the drawer's
+  // heights already hold.
+  const double lift = view.base * (1 - view.exaggeration);
+  detail.eye = {view.eye[0], view.eye[1] - lift, view.eye[2]};
+  for (std::size_t k = 0; k < 16; ++k) {
+    const double scale = k >= 4 && k < 8 ? view.exaggeration : 1;
+    detail.projection[k] = static_cast<float>(view.projection[k]);
+    detail.modelView[k] = static_cast<float>(view.modelView[k] / scale);
+  }
+  detail.viewportWidth = view.viewportWidth;
+  detail.viewportHeight = view.viewportHeight;
+  detail.exaggeration = view.exaggeration;
+  detail.fullDetail = fullDetail;
+  return detail;
+}
+
+void adoptExplorerSurface() {
+  prepareShadedSurface();
+  adoptDetailSurface(sceneGrid());
+}
+
+void prepareExplorerSurface() { setUpShadedSurface(); }
+
+void drawExplorerSurface() {
+  const ExplorerState& state = explorer;
+  const OrbitView& view = explorerView();
+  if (state.framed && !state.options.fullDetail) {
+    bound.glScalef(1, static_cast<float>(view.exaggeration), 1);
+    drawShadedSurface();
+    return;
+  }
+  if (!detailDrawer.setUp) setUpDetailSurface();
+  drawDetailSurface(detailViewOf(view, state.options.fullDetail));
+}
+
+void replaceExplorerSurface() {
+  replaceShadedSurface();
+  adoptDetailSurface(sceneGrid());
+}
