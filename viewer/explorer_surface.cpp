@@ -9,12 +9,23 @@
 #include "entry_points.h"
 #include "explorer_frame.h"
 #include "explorer_state.h"
+#include "orbit_camera.h"
 #include "scene.h"
 #include "shaded_surface.h"
 
 namespace {
 
 StoredGrid sceneGrid() { return {scene.heights, scene.columnCount, scene.rowCount}; }
+
+// Whether the whole landscape is seen no larger than framed: at the framing,
+// or as far as the framed distance or farther, where the one surface of at
+// most 256 points a side is within a pixel as it is at the opening view. A
+// view given as DISTANCE 1 is so drawn as the framed view it equals.
+bool seenWhole(const ExplorerState& state, const OrbitView& view) {
+  if (state.framed) return true;
+  const double unit = framedUnit(state.landscape, view.aspect);
+  return state.camera.distance >= unit * (1 - 1e-9);
+}
 
 }  // namespace
 
@@ -47,7 +58,7 @@ void prepareExplorerSurface() { setUpShadedSurface(); }
 void drawExplorerSurface() {
   const ExplorerState& state = explorer;
   const OrbitView& view = explorerView();
-  if (state.framed && !state.options.fullDetail) {
+  if (seenWhole(state, view) && !state.options.fullDetail) {
     bound.glScalef(1, static_cast<float>(view.exaggeration), 1);
     drawShadedSurface();
     return;

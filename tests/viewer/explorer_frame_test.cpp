@@ -47,6 +47,7 @@ TEST_F(ExplorerFrame, TheViewAndTheSurfaceAsTheCameraSaysThenTheOverlay) {
   show();
   send(WM_CHAR, 'e', 1);  // exaggerated 1.25 times
   send(WM_KEYDOWN, VK_LEFT, 1);
+  send(WM_KEYDOWN, VK_PRIOR, 1);  // nearer than framed
   const std::vector<std::string> lines = frameJournal();
   const OrbitView& view = explorerView();
   EXPECT_DOUBLE_EQ(view.exaggeration, 1.25);
@@ -92,9 +93,14 @@ TEST_F(ExplorerFrame, TheViewAndTheSurfaceAsTheCameraSaysThenTheOverlay) {
 
 // Framed, the whole landscape is the shaded surface's one list, scaled by
 // the exaggeration after the frame's lift.
-TEST_F(ExplorerFrame, TheFramedViewCallsTheWholeSurfacesListScaled) {
+// The framed view, and any view from as far as the framing or farther,
+// calls the whole surface's list.
+class SeenWhole : public ExplorerFrame, public ::testing::WithParamInterface<std::vector<WParam>> {};
+
+TEST_P(SeenWhole, CallsTheWholeSurfacesListScaled) {
   show();
   send(WM_CHAR, 'e', 1);  // the framing stays
+  for (const WParam key : GetParam()) send(WM_KEYDOWN, key, 1);
   const std::vector<std::string> lines = frameJournal();
   const auto lift = std::find(lines.begin(), lines.end(),
                               "glTranslatef(0, " + f(explorerView().base * (1 - 1.25)) + ", 0)");
@@ -103,6 +109,10 @@ TEST_F(ExplorerFrame, TheFramedViewCallsTheWholeSurfacesListScaled) {
             (std::vector<std::string>{"glScalef(1, 1.25, 1)", "glCallList(1)"}));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "glCallList(1)"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, SeenWhole,
+                         ::testing::Values(std::vector<WParam>{}, std::vector<WParam>{VK_LEFT},
+                                           std::vector<WParam>{VK_NEXT, VK_UP}));
 
 // --detail full draws even the framed view as every grid point, sent
 // directly, with no list kept.
