@@ -2,6 +2,7 @@
 """Making a Wine prefix ready for tests: created without dialogs and warmed up.
 
     wine_prefix.py make       makes the prefix that WINEPREFIX names; status 1 if it fails
+    wine_prefix.py make --stay  the same, its server staying until `wineserver -k`
     wine_prefix.py overrides  prints the DLL overrides that a new prefix is made with
 
 Warm-up: a server that stays a minute after its last program, and the
@@ -19,7 +20,7 @@ import sys
 DLL_OVERRIDES = "mscoree,mshtml="
 
 
-def make_prefix(env):
+def make_prefix(env, stay=False):
     """Creates and warms up the prefix of env (WINEPREFIX and the rest); None, or what failed."""
     env = dict(env, WINEDLLOVERRIDES=DLL_OVERRIDES)
     quiet = dict(env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -37,7 +38,9 @@ def make_prefix(env):
         return f"wineboot -i ended with {result.returncode}"
     # wineboot's own server leaves at once, so it is waited for first.
     subprocess.run(["timeout", "30", "wineserver", "-w"], **quiet)
-    subprocess.run(["timeout", "10", "wineserver", "-p60"], **quiet)
+    # A server that stays a minute, or for good: one that leaves while a
+    # program starts makes that program fail.
+    subprocess.run(["timeout", "10", "wineserver", "-p" if stay else "-p60"], **quiet)
     result = subprocess.run(["timeout", "60", "wine", "cmd", "/c", "exit", "0"], **quiet)
     if result.returncode != 0:
         return f"the first program in the prefix ended with {result.returncode}"
@@ -48,8 +51,8 @@ def main(argv):
     if argv == ["overrides"]:
         print(DLL_OVERRIDES)
         return 0
-    if argv == ["make"] and os.environ.get("WINEPREFIX"):
-        problem = make_prefix(os.environ)
+    if argv in (["make"], ["make", "--stay"]) and os.environ.get("WINEPREFIX"):
+        problem = make_prefix(os.environ, stay=argv[1:] == ["--stay"])
         if problem:
             print(f"wine prefix {os.environ['WINEPREFIX']}: {problem}", file=sys.stderr)
             return 1
