@@ -67,6 +67,11 @@ bool overGrid(const Landscape& landscape, double x, double z) {
 }
 
 double groundHeight(const Landscape& landscape, double exaggeration, double x, double z) {
+  // A grid that draws nothing has no ground to stand on and need not hold
+  // its heights: the floor of the (empty) range.
+  if (!drawsAnything(landscape.grid)) {
+    return shownHeight(landscape, exaggeration, landscape.range.lowest * landscape.frame.scale);
+  }
   const SurfaceFrame& frame = landscape.frame;
   const double columns = static_cast<double>(landscape.grid.columns);
   const double rows = static_cast<double>(landscape.grid.rows);

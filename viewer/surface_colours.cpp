@@ -76,6 +76,8 @@ SurfaceColour colourOf(HeightRange range, double height, double brightness) {
 
 HeightRange heightRange(const StoredGrid& grid) {
   HeightRange range;
+  // A grid that draws nothing need not hold a height for each point.
+  if (!drawsAnything(grid)) return range;
   bool any = false;
   for (std::int64_t row = 1; row <= grid.rows; ++row) {
     for (std::int64_t column = 1; column <= grid.columns; ++column) {

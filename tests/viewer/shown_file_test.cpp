@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "explorer_fixture.h"
+#include "explorer_frame.h"
 
 namespace {
 
@@ -100,6 +101,24 @@ TEST_F(ShownFile, AnAcceptedFileIsShownInTheSameWindow) {
   EXPECT_EQ(fake::journalOf("SetWindowTextA("),
             std::vector<std::string>{"SetWindowTextA(" + WINDOW + ", \"ZizodeZezez - other.txt\")"});
   EXPECT_TRUE(fake::journalOf("MessageBoxA(").empty());
+}
+
+// A grid of one row or one column draws nothing and need hold no heights:
+// it is shown (an empty landscape), turned, zoomed and drawn nearer than
+// framed without a height read (the sanitizers would see one).
+TEST_F(ShownFile, AGridThatDrawsNothingIsShownWithoutReadingAHeight) {
+  show();
+  for (const char* text : {"{1000, 1, 0, 0, 0, {}}", "{1, 700, 0, 0, 0, {}}"}) {
+    writeFile("line.txt", text);
+    fake::openFileAnswer() = "line.txt";
+    send(WM_CHAR, 0x0F, 1);
+    EXPECT_EQ(explorer.shownFile, L"line.txt") << text;
+    EXPECT_EQ(explorer.landscape.range.lowest, 0) << text;
+    send(WM_KEYDOWN, VK_LEFT, 1);
+    for (int notch = 0; notch < 12; ++notch) send(WM_KEYDOWN, VK_PRIOR, 1);
+    drawExplorerFrame();
+    EXPECT_TRUE(fake::journalOf("MessageBoxA(").empty()) << text;
+  }
 }
 
 // The shown file is closed once read: another program may replace it (or
