@@ -238,6 +238,10 @@ void prepareWindow(Handle window) {
     frameLandscape(state.camera, state.landscape);
     state.framed = true;
   }
+  if (options.atGiven && drawsAnything(state.landscape.grid)) {
+    aimAtGridPoint(state.camera, state.landscape, options.atColumn, options.atRow);
+    state.framed = false;
+  }
 }
 
 // The camera's viewport follows the client area (a picture keeps its own

@@ -63,6 +63,17 @@ std::string readView(const std::wstring& text, ExplorerOptions& options) {
   return "";
 }
 
+std::string readAt(const std::wstring& text, ExplorerOptions& options) {
+  double numbers[2];
+  if (!readNumbers(text, 2, numbers) || !(numbers[0] >= 1) || !(numbers[1] >= 1)) {
+    return "--at takes COLUMN,ROW, a grid point counted from 1, not " + shown(text);
+  }
+  options.atGiven = true;
+  options.atColumn = numbers[0];
+  options.atRow = numbers[1];
+  return "";
+}
+
 std::string readSize(const std::wstring& text, ExplorerOptions& options) {
   double numbers[2];
   const auto whole = [](double n) {
@@ -85,12 +96,14 @@ ParsedOptions parseExplorerOptions(const std::vector<std::wstring>& arguments) {
   std::string& problem = parsed.problem;
   for (std::size_t n = 0; n < arguments.size() && problem.empty(); ++n) {
     const std::wstring& argument = arguments[n];
-    const bool takesValue = argument == L"--view" || argument == L"--size" || argument == L"--shot" ||
-                            argument == L"--detail";
+    const bool takesValue = argument == L"--view" || argument == L"--at" || argument == L"--size" ||
+                            argument == L"--shot" || argument == L"--detail";
     if (takesValue && n + 1 == arguments.size()) {
       problem = ansiText(argument) + " needs a value";
     } else if (argument == L"--view") {
       problem = readView(arguments[++n], options);
+    } else if (argument == L"--at") {
+      problem = readAt(arguments[++n], options);
     } else if (argument == L"--size") {
       problem = readSize(arguments[++n], options);
     } else if (argument == L"--shot") {
@@ -123,14 +136,16 @@ ParsedOptions parseExplorerOptions(const std::vector<std::wstring>& arguments) {
 std::string usageText(const std::string& problem) {
   return "haldrun-s.exe: " + problem +
          "\n"
-         "usage: haldrun-s.exe [FILE] [--view AZIMUTH,ELEVATION,DISTANCE] [--turntable]\n"
-         "                     [--size WIDTH,HEIGHT] [--shot OUT.png] [--no-legend]\n"
-         "                     [--detail full|auto]\n"
+         "usage: haldrun-s.exe [FILE] [--view AZIMUTH,ELEVATION,DISTANCE] [--at COLUMN,ROW]\n"
+         "                     [--turntable] [--size WIDTH,HEIGHT] [--shot OUT.png]\n"
+         "                     [--no-legend] [--detail full|auto]\n"
          "  FILE         the terrain file to show (myterrain.txt by default)\n"
          "  --view       open at this view, the turntable off: AZIMUTH the compass bearing\n"
          "               of the eye from the landscape's middle in degrees (180: from the\n"
          "               south), ELEVATION its angle above the horizon (3 to 90), DISTANCE\n"
          "               in framed distances (1: the opening view's; 0.002 to 6)\n"
+         "  --at         look at this grid point instead of the middle: COLUMN from the\n"
+         "               west edge and ROW from the north edge, from 1 (kept within the grid)\n"
          "  --turntable  turn the landscape from the view given\n"
          "  --size       the picture's size in pixels (64 to 4096 each way)\n"
          "  --shot       draw one frame, write it to OUT.png and end (500 x 500 by default)\n"

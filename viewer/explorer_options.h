@@ -1,9 +1,9 @@
 // Build S's command line: the file to show, a scripted view, the window's
 // size, and a picture written instead of a run.
 //
-//   haldrun-s.exe [FILE] [--view AZIMUTH,ELEVATION,DISTANCE] [--turntable]
-//                 [--size WIDTH,HEIGHT] [--shot OUT.png] [--no-legend]
-//                 [--detail full|auto]
+//   haldrun-s.exe [FILE] [--view AZIMUTH,ELEVATION,DISTANCE] [--at COLUMN,ROW]
+//                 [--turntable] [--size WIDTH,HEIGHT] [--shot OUT.png]
+//                 [--no-legend] [--detail full|auto]
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,9 @@ struct ExplorerOptions {
   double azimuth = 0;  // degrees, the compass bearing of the eye from the target
   double elevation = 0;
   double distance = 0;  // framed distances
+  bool atGiven = false;  // the view looks at this grid point, counted from 1 as the file does
+  double atColumn = 0;
+  double atRow = 0;
   bool turntable = false;
   bool sizeGiven = false;
   std::int32_t width = 0;

@@ -254,6 +254,15 @@ void placeCamera(OrbitCamera& camera, const Landscape& landscape, double azimuth
   orbitBy(camera, landscape, azimuth, 0);
 }
 
+void aimAtGridPoint(OrbitCamera& camera, const Landscape& landscape, double column, double row) {
+  const SurfaceFrame& frame = landscape.frame;
+  const double x = (std::clamp(column, 1.0, static_cast<double>(landscape.grid.columns)) - frame.middleColumn) *
+                   frame.scale;
+  const double z = (std::clamp(row, 1.0, static_cast<double>(landscape.grid.rows)) - frame.middleRow) * frame.scale;
+  camera.target = {x, groundHeight(landscape, camera.exaggeration, x, z), z};
+  keepAboveGround(camera, landscape);
+}
+
 void orbitBy(OrbitCamera& camera, const Landscape& landscape, double azimuthDegrees,
              double elevationDegrees) {
   double azimuth = std::fmod(camera.azimuth + azimuthDegrees, 360.0);

@@ -87,6 +87,11 @@ void frameLandscape(OrbitCamera& camera, const Landscape& landscape);
 void placeCamera(OrbitCamera& camera, const Landscape& landscape, double azimuth, double elevation,
                  double distanceInUnits);
 
+// The target moved to the ground at a grid point (column and row counted
+// from 1 as the file does, kept within the grid), the eye keeping its
+// bearing, elevation and distance from it.
+void aimAtGridPoint(OrbitCamera& camera, const Landscape& landscape, double column, double row);
+
 // Turns the eye about the vertical through the target and tilts it, the
 // elevation kept between LOWEST_ELEVATION and HIGHEST_ELEVATION.
 void orbitBy(OrbitCamera& camera, const Landscape& landscape, double azimuthDegrees,

@@ -36,6 +36,10 @@ TEST(ExplorerOptions, ArgumentLists) {
   everything.fullDetail = true;
   ExplorerOptions full;
   full.fullDetail = true;
+  ExplorerOptions corner;
+  corner.atGiven = true;
+  corner.atColumn = 1;
+  corner.atRow = 4096.5;
   const Case cases[] = {
       {{}, "", {}},
       {{L"N47E011.txt"}, "", file},
@@ -60,6 +64,10 @@ TEST(ExplorerOptions, ArgumentLists) {
       {{L"--size", L"63,100"}, "--size takes", {}},
       {{L"--size", L"100,4097"}, "--size takes", {}},
       {{L"--size", L"100.5,100"}, "--size takes", {}},
+      {{L"--at", L"1,4096.5"}, "", corner},
+      {{L"--at", L"0.5,10"}, "--at takes COLUMN,ROW, a grid point counted from 1, not \"0.5,10\"", {}},
+      {{L"--at", L"10"}, "--at takes", {}},
+      {{L"--at"}, "--at needs a value", {}},
       {{L"--shot"}, "--shot needs a value", {}},
       {{L"--shot", L""}, "--shot needs the name", {}},
       {{L"--detail", L"full"}, "", full},
@@ -81,6 +89,9 @@ TEST(ExplorerOptions, ArgumentLists) {
     EXPECT_EQ(o.azimuth, c.options.azimuth);
     EXPECT_EQ(o.elevation, c.options.elevation);
     EXPECT_EQ(o.distance, c.options.distance);
+    EXPECT_EQ(o.atGiven, c.options.atGiven);
+    EXPECT_EQ(o.atColumn, c.options.atColumn);
+    EXPECT_EQ(o.atRow, c.options.atRow);
     EXPECT_EQ(o.turntable, c.options.turntable);
     EXPECT_EQ(o.sizeGiven, c.options.sizeGiven);
     EXPECT_EQ(o.width, c.options.width);
@@ -94,7 +105,7 @@ TEST(ExplorerOptions, ArgumentLists) {
 TEST(ExplorerOptions, TheUsageNamesTheProblemAndEveryOption) {
   const std::string usage = usageText("unknown option \"--x\"");
   EXPECT_EQ(usage.rfind("haldrun-s.exe: unknown option \"--x\"\nusage: haldrun-s.exe [FILE]", 0), 0u);
-  for (const char* option : {"--view", "--turntable", "--size", "--shot", "--no-legend", "--detail"}) {
+  for (const char* option : {"--view", "--at", "--turntable", "--size", "--shot", "--no-legend", "--detail"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

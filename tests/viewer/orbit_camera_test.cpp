@@ -181,6 +181,33 @@ TEST(OrbitCamera, ScriptedViewsFaceAsTheirBearingsSay) {
   EXPECT_TRUE(inside(extentOf(view, boxCorners(landscape, 1)), view));
 }
 
+// --at: the grid point's ground shows in the window's middle, and a point
+// beyond the grid is taken as the nearest on its rim.
+TEST(OrbitCamera, AimingAtAGridPointShowsItsGroundInTheMiddle) {
+  const Terrain terrain = hill();
+  const Landscape& landscape = terrain.landscape;
+  struct Case {
+    double column, row;
+    std::int64_t shownColumn, shownRow;
+  };
+  const Case cases[] = {{33, 33, 33, 33}, {1, 65, 1, 65}, {50, 20, 50, 20}, {1000, -5, 65, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    OrbitCamera camera = openingCamera(landscape, 500, 500);
+    placeCamera(camera, landscape, 200, 30, 0.1);
+    aimAtGridPoint(camera, landscape, c.column, c.row);
+    const double scale = landscape.frame.scale;
+    const Point3 ground{(static_cast<double>(c.shownColumn) - 33) * scale,
+                        terrain.heights[static_cast<std::size_t>((c.shownRow - 1) * 65 + c.shownColumn - 1)] * scale,
+                        (static_cast<double>(c.shownRow) - 33) * scale};
+    Pixel pixel;
+    ASSERT_TRUE(projectPoint(orbitView(camera, landscape), ground, pixel));
+    EXPECT_NEAR(pixel.x, 250, 1e-6);
+    EXPECT_NEAR(pixel.y, 250, 1e-6);
+    EXPECT_NEAR(camera.azimuth, 200, 1e-9);
+  }
+}
+
 // The matrices are what GL multiplies the surface's drawn vertices by: a
 // vertex through them lands where projectPoint puts its shown point, and
 // the depth runs from -1 at the near plane to 1 at the far one.
