@@ -41,16 +41,23 @@ void emptyPool(NamePool& pool, std::size_t holders) {
   pool.slotOf.assign(holders, -1);
 }
 
-// The lists' holders: each chunk whole and its four quarters.
+// Which sides of a part hang a skirt: a bit for each ChunkSide.
+using SkirtSides = unsigned;
+constexpr SkirtSides SKIRT_CHOICES = 16;
+
+// The lists' holders: each chunk whole and its four quarters, each with
+// every choice of skirted sides.
 constexpr std::size_t PARTS_A_CHUNK = 5;
-std::size_t partIndex(const ChunkPart& part) {
-  return chunkIndex(detailDrawer.chunks, part.place) * PARTS_A_CHUNK + static_cast<std::size_t>(part.quarter + 1);
+std::size_t partIndex(const ChunkPart& part, SkirtSides skirted) {
+  return (chunkIndex(detailDrawer.chunks, part.place) * PARTS_A_CHUNK + static_cast<std::size_t>(part.quarter + 1)) *
+             SKIRT_CHOICES +
+         skirted;
 }
 
 // Every list free for the terrain's parts: their names are compiled again
 // as they are needed.
 void forgetLists() {
-  emptyPool(detailDrawer.lists, detailDrawer.chunks.chunks.size() * PARTS_A_CHUNK);
+  emptyPool(detailDrawer.lists, detailDrawer.chunks.chunks.size() * PARTS_A_CHUNK * SKIRT_CHOICES);
 }
 
 // The name that a holder holds, marked as drawn in this frame; 0 for none.
@@ -220,8 +227,74 @@ bool onSide(const ChunkPart& part, ChunkSide side) {
   return false;
 }
 
+// Whether a part hangs a skirt on that side: one it lies on, chosen, of a
+// depth.
+bool hangsSkirt(const ChunkPart& part, SkirtSides skirted, ChunkSide side, const Chunk& chunk) {
+  return onSide(part, side) && (skirted >> side & 1U) != 0 && chunk.skirts[side] > 0;
+}
+
+// The finest chunks (of level 0) that a part covers: first across, first
+// down, and one past the last of each.
+struct ChunkSpan {
+  std::int64_t across, down, acrossEnd, downEnd;
+};
+ChunkSpan spanOf(const ChunkPart& part) {
+  const SurfaceChunks& chunks = detailDrawer.chunks;
+  ChunkPlace place = part.place;
+  if (part.quarter != WHOLE_CHUNK) {
+    place = {place.level - 1, 2 * place.across + (part.quarter & 1), 2 * place.down + (part.quarter >> 1)};
+  }
+  const ChunkLevel& finest = chunks.levels.front();
+  const std::int64_t across = place.across << place.level;
+  const std::int64_t down = place.down << place.level;
+  return {across, down, std::min(across + (std::int64_t{1} << place.level), finest.across),
+          std::min(down + (std::int64_t{1} << place.level), finest.down)};
+}
+
+// The frame's parts' levels over the finest chunks, NOT_DRAWN elsewhere.
+constexpr std::int8_t NOT_DRAWN = -1;
+void markDrawnLevels() {
+  DetailDrawer& drawer = detailDrawer;
+  const ChunkLevel& finest = drawer.chunks.levels.front();
+  drawer.drawnLevels.assign(static_cast<std::size_t>(finest.across * finest.down), NOT_DRAWN);
+  for (const ChunkPart& part : drawer.chosen) {
+    const ChunkSpan span = spanOf(part);
+    for (std::int64_t down = span.down; down < span.downEnd; ++down) {
+      for (std::int64_t across = span.across; across < span.acrossEnd; ++across) {
+        drawer.drawnLevels[static_cast<std::size_t>(down * finest.across + across)] =
+            static_cast<std::int8_t>(part.place.level);
+      }
+    }
+  }
+}
+
+// The sides of a part that need a skirt: those where anything across is
+// drawn at another level, or not drawn in this frame. Where a part of the
+// same level lies across, both send the same vertices along the side, so
+// no crack can open there.
+SkirtSides skirtedSides(const ChunkPart& part) {
+  const DetailDrawer& drawer = detailDrawer;
+  const ChunkLevel& finest = drawer.chunks.levels.front();
+  const ChunkSpan span = spanOf(part);
+  const auto differs = [&](std::int64_t across, std::int64_t down) {
+    if (across < 0 || down < 0 || across >= finest.across || down >= finest.down) return false;  // the rim
+    return drawer.drawnLevels[static_cast<std::size_t>(down * finest.across + across)] !=
+           static_cast<std::int8_t>(part.place.level);
+  };
+  SkirtSides skirted = 0;
+  for (std::int64_t down = span.down; down < span.downEnd; ++down) {
+    if (differs(span.across - 1, down)) skirted |= 1U << WEST_SIDE;
+    if (differs(span.acrossEnd, down)) skirted |= 1U << EAST_SIDE;
+  }
+  for (std::int64_t across = span.across; across < span.acrossEnd; ++across) {
+    if (differs(across, span.down - 1)) skirted |= 1U << NORTH_SIDE;
+    if (differs(across, span.downEnd)) skirted |= 1U << SOUTH_SIDE;
+  }
+  return skirted;
+}
+
 // The triangles of a part that have an area: its cells' and its skirts'.
-std::int64_t trianglesOf(const ChunkPart& part) {
+std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
   const DetailDrawer& drawer = detailDrawer;
   const Block b = partBlock(drawer.chunks, part);
   const std::int64_t step = drawer.chunks.levels[part.place.level].step;
@@ -230,7 +303,7 @@ std::int64_t trianglesOf(const ChunkPart& part) {
   std::int64_t triangles = 2 * across * down;
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, part.place)];
   for (const SideLine& side : sidesOf(b)) {
-    if (onSide(part, side.side) && chunk.skirts[side.side] > 0) triangles += 2 * (side.alongRow ? across : down);
+    if (hangsSkirt(part, skirted, side.side, chunk)) triangles += 2 * (side.alongRow ? across : down);
   }
   return triangles;
 }
@@ -262,7 +335,7 @@ void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, doubl
 // one `depth` lower. The cells face up and the skirts outwards
 // (counterclockwise seen so), and every run starts at an even vertex, so
 // that culling the back faces leaves what shows.
-void sendPart(const ChunkPart& part, double exaggeration) {
+void sendPart(const ChunkPart& part, SkirtSides skirted, double exaggeration) {
   const DetailDrawer& drawer = detailDrawer;
   const ChunkPlace& place = part.place;
   const ChunkPlace owner = tileOwner(place);
@@ -286,7 +359,7 @@ void sendPart(const ChunkPart& part, double exaggeration) {
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, place)];
   for (const SideLine& side : sidesOf(b)) {
     const double depth = chunk.skirts[side.side];
-    if (!onSide(part, side.side) || !(depth > 0)) continue;
+    if (!hangsSkirt(part, skirted, side.side, chunk)) continue;
     const std::int64_t first = side.alongRow ? b.firstColumn : b.firstRow;
     const std::int64_t last = side.alongRow ? b.lastColumn : b.lastRow;
     const std::int64_t count = vertexCount(first, last, calls.step);
@@ -308,22 +381,23 @@ void sendPart(const ChunkPart& part, double exaggeration) {
 // when no list is to be had without giving up one this frame draws.
 void drawPart(const ChunkPart& part, const DetailView& view) {
   DetailDrawer& drawer = detailDrawer;
-  const std::size_t index = partIndex(part);
+  const SkirtSides skirted = skirtedSides(part);
+  const std::size_t index = partIndex(part, skirted);
   std::uint32_t list = view.fullDetail ? 0 : heldName(drawer.lists, index);
   if (list == 0 && !view.fullDetail && (list = lentName(drawer.lists, index, false)) != 0) {
     call::glNewList(list, GL_COMPILE);
-    sendPart(part, view.exaggeration);
+    sendPart(part, skirted, view.exaggeration);
     call::glEndList();
     ++drawer.statistics.listsMade;
   }
   if (list != 0) {
     call::glCallList(list);
   } else {
-    sendPart(part, view.exaggeration);
+    sendPart(part, skirted, view.exaggeration);
     ++drawer.statistics.sentDirectly;
   }
   ++drawer.statistics.parts;
-  drawer.statistics.triangles += trianglesOf(part);
+  drawer.statistics.triangles += trianglesOf(part, skirted);
 }
 
 // The chunks' level showing every grid point in their tiles, for the
@@ -389,6 +463,7 @@ void drawDetailSurface(const DetailView& view) {
     drawer.listsExaggeration = view.exaggeration;
   }
   chooseDetail(drawer.chunks, drawer.rules, view, drawer.chosen);
+  markDrawnLevels();
   call::glDisable(GL_LIGHTING);
   call::glDisable(GL_BLEND);
   call::glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

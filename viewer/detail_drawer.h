@@ -72,6 +72,7 @@ struct DetailDrawer {
   std::vector<std::uint8_t> image;  // one tile's texels, made again for each
   // The frames'.
   std::vector<ChunkPart> chosen;
+  std::vector<std::int8_t> drawnLevels;  // of the finest chunks, row after row: the level drawn there
   std::uint64_t frame = 0;
   DetailStatistics statistics;
 };

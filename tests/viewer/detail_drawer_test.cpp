@@ -112,8 +112,8 @@ int checkStrip(const std::vector<Vertex>& strip, double cell, const Vertex& midd
 
 // Along every side where two chosen chunks of different levels meet, the
 // higher one's skirt reaches down to the lower one's surface at every grid
-// point; where both have a vertex, their heights are the same. Every
-// chunk's strip passes checkStrip.
+// point; where both have a vertex, their heights are the same; where both
+// are of one level, no skirt hangs. Every chunk's strip passes checkStrip.
 TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   const Grid grid = gridOf(600, 401, waves);
   adopt(grid);
@@ -157,6 +157,7 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
     return Span{a.top + w * (b.top - a.top), a.foot + w * (b.foot - a.foot)};
   };
   int meetings = 0;
+  int sameLevelPoints = 0;
   for (std::size_t m = 0; m < chosen.size(); ++m) {
     for (std::size_t n = 0; n < chosen.size(); ++n) {
       const Block a = partBlock(chunks, chosen[m]);
@@ -181,10 +182,22 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
         if (spans[m].count(point) && spans[n].count(point)) {
           EXPECT_EQ(spans[m].at(point).top, spans[n].at(point).top);
         }
+        // Where parts of one level meet along the whole of both sides,
+        // their vertices are the same and neither hangs a skirt there
+        // (a vertex away from the corners, where another side's may).
+        const bool wholeSides = east ? a.firstRow == b.firstRow && a.lastRow == b.lastRow
+                                     : a.firstColumn == b.firstColumn && a.lastColumn == b.lastColumn;
+        const std::int64_t step = chunks.levels[levelA].step;
+        if (levelA == levelB && wholeSides && t > from + step && t < to - step) {
+          ++sameLevelPoints;
+          EXPECT_EQ(sa.foot, sa.top);
+          EXPECT_EQ(sb.foot, sb.top);
+        }
       }
     }
   }
   EXPECT_GE(meetings, 5) << "sides where levels meet";
+  EXPECT_GE(sameLevelPoints, 100) << "grid points where parts of one level meet";
   const auto coarsest = std::max_element(chosen.begin(), chosen.end(), [](const ChunkPart& a, const ChunkPart& b) {
     return a.place.level < b.place.level;
   });
