@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "terrain_file.h"
+#include "thirty_two_bit_limits.h"
 #include "tool_system.h"
 #include "tool_work.h"
 
@@ -183,6 +184,7 @@ ToolResult checkTerrainFile(const std::string& path) {
   }
   const double columns = shaped ? read.value.element(1).number() : 0;
   const double rows = shaped ? read.value.element(2).number() : 0;
+  const std::size_t heights = shaped ? read.value.element(6).size() : 0;
   read.value = TextValue();
   // GDAL is asked only about a file that is in no way the notation.
   const bool raster = !shaped && !whole && !inTheNotation(path) && toolSystem.gdal.isRaster(path);
@@ -193,6 +195,7 @@ ToolResult checkTerrainFile(const std::string& path) {
                    : raster ? "this is a raster: use `haldrun-terrain convert`"
                             : "no terrain record of the viewer's shape") +
                   "\n" + lines;
+  if (const std::string note = allDraw ? thirtyTwoBitNote(heights) : ""; !note.empty()) result.report += note + "\n";
   if (!hint.empty()) result.notes.push_back(hint);
   if (columns != rows) {
     result.notes.push_back("warning: " + path + ": the grid is not square (" + numberText(columns) + " columns, " +

@@ -10,6 +10,7 @@
 #include "option_table.h"
 #include "output_options.h"
 #include "terrain_heights.h"
+#include "thirty_two_bit_limits.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ std::string readBounds(ConvertRequest& request, const OptionValues& values) {
 
 std::string number(int value) { return std::to_string(value); }
 
+// The width of an option's help, right of its name.
+constexpr std::size_t HELP_WIDTH = 52;
+
 // The resampling methods as the help lists them: "average, bilinear, cubic or nearest".
 std::string resamplingList() {
   std::string list;
@@ -50,13 +54,25 @@ std::string resamplingList() {
   return list;
 }
 
+// --size's help: the sizes, and what 32-bit Windows draws and makes.
+std::string sizeHelp() {
+  std::string figures = thirtyTwoBitFigure();
+  figures[0] = 'O';
+  std::string text = "grid points a side (" + number(DEFAULT_GRID) + "); N - 1 must be a multiple of " +
+                     number(GRID_MULTIPLE) + ", from " + number(SMALLEST_GRID) + " to " + number(LARGEST_GRID) +
+                     "; another N is rounded to the nearest. " + figures +
+                     "; a note says when a grid needs the 64-bit programs";
+  if (largestGridMade() < LARGEST_GRID) {
+    text += ". This 32-bit program makes grids up to " + number(largestGridMade()) + " x " + number(largestGridMade());
+  }
+  return wrappedHelp(text, HELP_WIDTH);
+}
+
 // Every option of convert, in the order the help lists them.
 const Option<ConvertRequest> OPTIONS[] = {
     outputOption<ConvertRequest>("; never the\ninput"),
     overwriteOption<ConvertRequest>(),
-    {{"--size", "N",
-      "grid points a side (" + number(DEFAULT_GRID) + "); N - 1 must be a multiple\nof " + number(GRID_MULTIPLE) +
-          ", from " + number(SMALLEST_GRID) + " to " + number(LARGEST_GRID) + "; another N is rounded to the\nnearest"},
+    {{"--size", "N", sizeHelp()},
      [](ConvertRequest& o, const OptionValues& v) {
        const auto asked = parseWholeNumber(v[0]);
        if (!asked) return std::string("needs a whole number");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "ground_region.h"
 #include "working_grid.h"
@@ -128,7 +129,12 @@ std::string makeGrid(const OpenRaster& raster, const GridRequest& request, const
   if (std::string problem = memoryDataset(working, memory); !problem.empty()) return problem;
   if (std::string problem = fillNoData(working, memory.get(), progress); !problem.empty()) return problem;
   realHeights(raster, working);
-  if (std::string problem = resample(working, memory.get(), request, progress, grid); !problem.empty()) {
+  if (working.width == request.size && working.height == request.size) {
+    // The working grid is the grid: resampling it to its own size would only
+    // copy it, and hold a large grid twice.
+    memory.reset();
+    grid.heights = std::move(working.heights);
+  } else if (std::string problem = resample(working, memory.get(), request, progress, grid); !problem.empty()) {
     return problem;
   }
   return groundCellMetres(raster, window, request.size, grid.cellMetres);

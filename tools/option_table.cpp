@@ -17,6 +17,26 @@ std::size_t valueCount(const OptionText& option) {
   return count;
 }
 
+std::string wrappedHelp(std::string_view text, std::size_t width) {
+  std::string lines;
+  std::size_t lineStart = 0;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    if (lines.size() > lineStart) {
+      if (lines.size() - lineStart + 1 + word.size() > width) {
+        lines += '\n';
+        lineStart = lines.size();
+      } else {
+        lines += ' ';
+      }
+    }
+    lines += word;
+    text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+  }
+  return lines;
+}
+
 void appendOptionHelp(std::string& text, const OptionText& option) {
   std::string head = "  ";
   head += option.name;

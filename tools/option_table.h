@@ -38,6 +38,10 @@ struct CommandText {
 // How many values an option takes.
 std::size_t valueCount(const OptionText& option);
 
+// `text` broken into lines of at most `width` characters at its spaces, for
+// an option's help made of words that are not known in advance.
+std::string wrappedHelp(std::string_view text, std::size_t width);
+
 // The option's lines of the help, appended to `text`.
 void appendOptionHelp(std::string& text, const OptionText& option);
 

@@ -14,6 +14,7 @@
 #include "terrain_file.h"
 #include "terrain_heights.h"
 #include "terrain_writer.h"
+#include "thirty_two_bit_limits.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ std::string roundedSizeNote(long long requested, int size) {
 }  // namespace
 
 ToolResult convertRaster(const ConvertRequest& request, const Progress& progress) {
-  prepareGdal();
   const std::string& input = request.input;
   const std::string& outputPath = request.output.path;
   // The result's notes: the one on the request, then those on the raster
@@ -46,6 +46,9 @@ ToolResult convertRaster(const ConvertRequest& request, const Progress& progress
     return result;
   };
   std::vector<std::string> rasterNotes;
+  // Refused before any work, so that nothing is read or written in vain.
+  if (std::string problem = sizeBeyondThisProcess(request.grid.size); !problem.empty()) return failed(input, problem);
+  prepareGdal();
 
   OpenRaster raster;
   if (std::string problem = openRaster(input, request.grid, raster, rasterNotes); !problem.empty()) {
@@ -91,6 +94,7 @@ ToolResult convertRaster(const ConvertRequest& request, const Progress& progress
                                stage.data());
   }
   for (const std::string& note : rasterNotes) notes.push_back("note: " + input + " " + note);
+  if (std::string note = thirtyTwoBitNote(heights.size()); !note.empty()) notes.push_back("note: " + note);
   if (error != 0) return failed(outputPath, cannotBeWritten(error));
   if (std::string problem = commitOutput(output); !problem.empty()) return failed(outputPath, problem);
   ToolResult result;

@@ -13,7 +13,10 @@
 constexpr int GRID_MULTIPLE = commonGridMultiple();
 static_assert(GRID_MULTIPLE == 15, "docs/terrain-tool.md says 15");
 constexpr int SMALLEST_GRID = 16;
-constexpr int LARGEST_GRID = 4096;
+// The largest grid that convert makes: 16385, the most asked for, rounds
+// down to it.
+constexpr int LARGEST_GRID = 16381;
+static_assert((LARGEST_GRID - 1) % GRID_MULTIPLE == 0, "the largest grid is drawn whole");
 constexpr int DEFAULT_GRID = 256;  // fits the viewer's scene, as the sample does
 
 // The relief of an image without a cell size, from 0 to this: as the sample,

@@ -14,7 +14,9 @@ namespace {
 
 // The working resolution: this many times the grid's cells a side, at most
 // WORKING_LIMIT (but never fewer than the grid's), and never more than the
-// raster has.
+// raster has. Above the limit the working grid is the grid itself, read by
+// GDAL's decimated reads straight from the raster's pixels (an 8191 grid
+// from 8191² working cells, not from 16381², which would take 2.4 GB).
 constexpr int WORKING_FACTOR = 4;
 constexpr int WORKING_LIMIT = 4096;
 // Brightness from red, green and blue, as television and JPEG weigh them.
@@ -91,6 +93,8 @@ std::string readInto(const OpenRaster& raster, const Window& window, int c0, int
 
 }  // namespace
 
+int workingCellsFor(int size) { return std::max(size, std::min(WORKING_FACTOR * size, WORKING_LIMIT)); }
+
 GDALRIOResampleAlg resamplingAlgorithm(Resampling method) {
   switch (method) {
     case Resampling::BILINEAR:
@@ -109,8 +113,7 @@ GDALRIOResampleAlg resamplingAlgorithm(Resampling method) {
 std::string readWorkingGrid(const OpenRaster& raster, const Window& window, const GridRequest& request,
                             const Progress& progress, WorkingGrid& working) {
   // As many cells as the region has pixels, up to a few times the grid's.
-  const int size = request.size;
-  const int most = std::max(size, std::min(WORKING_FACTOR * size, WORKING_LIMIT));
+  const int most = workingCellsFor(request.size);
   working.width = std::min(static_cast<int>(window.width()), most);
   working.height = std::min(static_cast<int>(window.height()), most);
   const std::size_t cells = static_cast<std::size_t>(working.width) * static_cast<std::size_t>(working.height);

@@ -26,6 +26,11 @@ struct WorkingGrid {
   std::size_t missing = 0;  // covered cells that hold no data
 };
 
+// The working grid's cells a side for a grid of `size` points a side, before
+// the raster's own pixels cap it: a few times the grid's, up to a limit that
+// keeps memory bounded, but never fewer than the grid's.
+int workingCellsFor(int size);
+
 // GDAL's resampling for a method (CHOSEN: the mean of the cells).
 GDALRIOResampleAlg resamplingAlgorithm(Resampling method);
 

@@ -235,7 +235,7 @@ TEST(Convert, RoundsAnotherSizeToTheNearestGridEveryBuildDrawsAndSaysSo) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "haldrun-terrain: note: --size 40 is rounded to 46 (every build draws a whole grid of "
-            "N points only when N - 1 is a multiple of 15, from 16 to 4096)\n");
+            "N points only when N - 1 is a multiple of 15, from 16 to 16381)\n");
   EXPECT_EQ(readBack(folder / "myterrain.txt").columns, 46);  // the default output
   const tool_test::ToolRun quiet = runWork({"convert", "ramp.tif", "--size", "40", "--quiet"}, folder.path());
   EXPECT_EQ(quiet.status, 0);
