@@ -73,7 +73,9 @@ bool showTerrainFile(const FilePath& path, FileMoment moment) {
   switch (verdict.status) {
     case TerrainStatus::NO_FILE:
     case TerrainStatus::NO_MEMORY:
-      if (moment == FileMoment::START) fatalError(NO_MEMORY_MESSAGE);
+      // As builds A, B and C report it for their one file; a file named on
+      // the command line (as a dropped raster's is) gets the box.
+      if (moment == FileMoment::START && state.options.file.empty()) fatalError(NO_MEMORY_MESSAGE);
       refuse("The terrain file " + name + " can't be shown: there is not enough memory to hold it.",
              moment);
       return false;

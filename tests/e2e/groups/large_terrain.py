@@ -1,5 +1,6 @@
 """The largest terrains of the 32-bit build: 128 M heights load, a terrain too large for the
-address space ends with the fatal report that memory ran out.
+address space ends with the fatal report that memory ran out (in build S, named on the command
+line, with a box that says so).
 
 Build C reads every height; build S also works out the colours of its shaded surface. The files hold "0," per height, written into the
 scenario's own folder and removed after it. The group needs the 32-bit
@@ -93,5 +94,24 @@ def too_large_ends_with_the_report(env, build, inputs):
     return in_terrain_folder(env, "too-large", TOO_LARGE, run)
 
 
+def too_large_named_gets_a_box(env, build, inputs):
+    """Build S with the file named on its command line, as a dropped raster's is: a box that
+    names the file and says why, exit status 1, no window."""
+    def run(workdir):
+        program = env.launch(build.path, workdir, debug="-all,+relay", args=(TERRAIN_FILE,))
+        box = env.find_window("^Error$", program, timeout=400)
+        env.dismiss_box(box)
+        status = program.wait(20, "the program after its box was dismissed")
+        check(status == 1, f"exit status {status} after the box, not 1")
+        calls = relay_calls(trace_lines(program), build.image)
+        texts = [c.string(1) for c in calls if c.function == "MessageBoxA"]
+        wanted = f"The terrain file {TERRAIN_FILE} can't be shown: there is not enough memory to hold it."
+        check(texts == [wanted], f"message boxes {texts!r}, not [{wanted!r}]")
+        check_no_window(calls)
+        return f"{TOO_LARGE} x {TOO_LARGE} named: the box '{wanted}', exit status 1, no window"
+    return in_terrain_folder(env, "too-large-named", TOO_LARGE, run)
+
+
 SCENARIOS = [Scenario("loads-128-m-heights", loads_128_m_heights, builds="cs"),
-             Scenario("too-large", too_large_ends_with_the_report, builds="c")]
+             Scenario("too-large", too_large_ends_with_the_report, builds="c"),
+             Scenario("too-large-named", too_large_named_gets_a_box, builds="s")]
