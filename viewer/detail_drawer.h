@@ -32,10 +32,10 @@ constexpr std::int64_t LARGEST_TILE_CELLS = 512;
 constexpr bool CULLS_BACK_FACES = sizeof(void*) == 8;
 
 // What is kept between frames: display lists (each of a chunk or a quarter:
-// at most 65 x 65 vertices and skirts) and texture tiles (at most 512 x 512
+// at most 33 x 33 vertices and skirts) and texture tiles (at most 512 x 512
 // texels and their mipmaps).
 struct DetailBudget {
-  std::int32_t lists = 384;
+  std::int32_t lists = 1024;
   std::int32_t tiles = 96;
 };
 

@@ -20,7 +20,11 @@
 
 #include "stored_grid.h"
 
-constexpr std::int64_t CHUNK_CELLS = 64;
+// Measured under Wine with Mesa's llvmpipe at 4096 x 4096, against chunks
+// of 64 cells: 1.1 times the frame rate at a grazing view and 1.5 times at
+// a tenth of the framed distance, in the 32-bit program; smaller chunks fit
+// the view's narrowing more closely, at a call and a skirt more each.
+constexpr std::int64_t CHUNK_CELLS = 32;
 
 // The sides of a chunk, in the order its skirts are kept.
 enum ChunkSide : std::size_t { WEST_SIDE, EAST_SIDE, NORTH_SIDE, SOUTH_SIDE };

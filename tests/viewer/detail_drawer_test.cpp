@@ -229,29 +229,30 @@ TEST_F(DetailDrawerTest, NothingSentBehindTheEye) {
 // Straight down onto chunk k of a row of four (of noise, so every chunk is
 // drawn at level 0), through a field narrow enough to see it alone.
 DetailView downOnto(std::int64_t chunk) {
-  const double x = static_cast<double>(33 + 64 * chunk - 129) * 255.0 / 256;
+  static_assert(CHUNK_CELLS == 32, "the row of four chunks is 129 x 33 points");
+  const double x = static_cast<double>(17 + 32 * chunk - 65) * 255.0 / 128;
   return viewFrom({x, 60, 0}, {x, 0, 0}, {0, 0, -1}, 8, 500, 500);
 }
 
 // A chunk is one triangle strip: its rows and its skirt joined by triangles
 // of no area, every other triangle in a cell (see checkStrip).
 TEST_F(DetailDrawerTest, AChunkIsOneStripOfItsCells) {
-  const Grid grid = gridOf(257, 65, noise);
+  const Grid grid = gridOf(129, 33, noise);
   adopt(grid);
   drawDetailSurface(downOnto(1));  // its east side has a skirt
   ASSERT_EQ(fake::journalOf("glBegin(").size(), 1u);
   const std::vector<std::vector<Vertex>> lists = compiledLists();
   ASSERT_EQ(lists.size(), 1u);
-  const Vertex middle{(97 - 129) * 255.0 / 256, 0, 0};  // of chunk 1: columns 65 to 129, rows 1 to 65
-  const int flat = checkStrip(lists[0], 255.0 / 256 + 1e-4, middle);
-  EXPECT_EQ(flat, 4 * 64) << "63 joins of rows and one of the skirt, four triangles each";
+  const Vertex middle{(49 - 65) * 255.0 / 128, 0, 0};  // of chunk 1: columns 33 to 65, rows 1 to 33
+  const int flat = checkStrip(lists[0], 255.0 / 128 + 1e-4, middle);
+  EXPECT_EQ(flat, 4 * 32) << "31 joins of rows and one of the skirt, four triangles each";
   EXPECT_EQ(static_cast<std::int64_t>(lists[0].size()) - 2 - flat, detailDrawer.statistics.triangles);
 }
 
 // Two lists for four chunks: a chunk drawn again calls its list; a new one
 // takes the name of the least recently drawn.
 TEST_F(DetailDrawerTest, ListsWithinTheBudgetTheLeastRecentlyDrawnGivenUp) {
-  const Grid grid = gridOf(257, 65, noise);
+  const Grid grid = gridOf(129, 33, noise);
   adopt(grid, {2, 4});
   struct Frame {
     std::int64_t chunk;
@@ -271,18 +272,18 @@ TEST_F(DetailDrawerTest, ListsWithinTheBudgetTheLeastRecentlyDrawnGivenUp) {
     EXPECT_EQ(detailDrawer.chosen[0].place.across, frame.chunk);
     EXPECT_EQ(fake::journalOf("glNewList("), frame.compiled);
     EXPECT_EQ(fake::journalOf("glCallList("), frame.called);
-    // 64 x 64 cells of two triangles; chunks 1 and 2 meet where chunks of
-    // level 1 can, so a skirt of 64 cells hangs there.
-    EXPECT_EQ(detailDrawer.statistics.triangles, 8192 + (frame.chunk == 1 || frame.chunk == 2 ? 128 : 0));
+    // 32 x 32 cells of two triangles; chunks 1 and 2 meet where chunks of
+    // level 1 can, so a skirt of 32 cells hangs there.
+    EXPECT_EQ(detailDrawer.statistics.triangles, 2048 + (frame.chunk == 1 || frame.chunk == 2 ? 64 : 0));
   }
 }
 
 // One list for two chunks in view: the second is sent directly, frame
 // after frame, rather than take the name that the first was drawn with.
 TEST_F(DetailDrawerTest, ChunksBeyondTheBudgetAreSentDirectly) {
-  const Grid grid = gridOf(257, 65, noise);
+  const Grid grid = gridOf(129, 33, noise);
   adopt(grid, {1, 4});
-  const double x = (65 - 129) * 255.0 / 256;  // over the side of chunks 0 and 1
+  const double x = (33 - 65) * 255.0 / 128;  // over the side of chunks 0 and 1
   const DetailView view = viewFrom({x, 60, 0}, {x, 0, 0}, {0, 0, -1}, 4, 500, 500);
   for (int frame = 1; frame <= 2; ++frame) {
     SCOPED_TRACE(frame);
@@ -355,7 +356,7 @@ TEST_F(DetailDrawerTest, TilesWithinTheLargestTextureHoldTheGridsColours) {
 // The lists hold the exaggerated heights: drawn again at the same
 // exaggeration they are called, at another they are made again.
 TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
-  const Grid grid = gridOf(257, 65, noise);
+  const Grid grid = gridOf(129, 33, noise);
   adopt(grid);
   DetailView view = downOnto(2);
   drawDetailSurface(view);
@@ -379,7 +380,7 @@ TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
 // filled polygons, back faces culled where that pays, the texture's
 // colours; then the state that the rest of the scene expects put back.
 TEST_F(DetailDrawerTest, ItsOwnStateAroundTheChunksThenPutBack) {
-  const Grid grid = gridOf(257, 65, noise);
+  const Grid grid = gridOf(129, 33, noise);
   adopt(grid);
   drawDetailSurface(downOnto(1));
   const std::vector<std::string>& journal = fake::journal();
@@ -403,7 +404,7 @@ TEST_F(DetailDrawerTest, WithoutListsOrTextures) {
   struct Case {
     std::uint32_t genLists, genTextures;
   };
-  const Grid grid = gridOf(257, 65, noise);
+  const Grid grid = gridOf(129, 33, noise);
   for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
     SCOPED_TRACE(std::to_string(c.genLists) + ", " + std::to_string(c.genTextures));
     fake::installAndBind();
@@ -428,7 +429,7 @@ TEST_F(DetailDrawerTest, WithoutListsOrTextures) {
       drawDetailSurface(downOnto(1));
       const std::vector<std::string> colours = fake::journalOf("glColor3f(");
       ASSERT_FALSE(colours.empty());
-      const SurfaceColour own = surfaceColourAt(grid.stored(), heightRange(grid.stored()), 65, 1);
+      const SurfaceColour own = surfaceColourAt(grid.stored(), heightRange(grid.stored()), 33, 1);
       EXPECT_EQ(colours[0], "glColor3f(" + fake::number(static_cast<float>(own[0] / 255.0)) + ", " +
                                 fake::number(static_cast<float>(own[1] / 255.0)) + ", " +
                                 fake::number(static_cast<float>(own[2] / 255.0)) + ")");

@@ -34,7 +34,7 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
     return a * static_cast<double>((c - 1) * (c - 1));
   });
   const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
-  ASSERT_EQ(chunks.levels.size(), 5u);
+  ASSERT_EQ(chunks.levels.size(), 6u);  // chunks of 32 cells to one of 1024
   struct Case {
     double distance;
     std::int32_t pixels;
@@ -45,10 +45,10 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
   };
   const Case cases[] = {
       {0.9, 500, 1, false, 0},   {1.1, 500, 1, false, 1},  {3.5, 500, 1, false, 1}, {4.4, 500, 1, false, 2},
-      {17, 500, 1, false, 3},    {70, 500, 1, false, 4},   {1e4, 500, 1, false, 4}, {4.4, 1000, 1, false, 1},
+      {17, 500, 1, false, 3},    {70, 500, 1, false, 4},   {1e4, 500, 1, false, 5}, {4.4, 1000, 1, false, 1},
       {9, 1000, 1, false, 2},    {2.2, 250, 1, false, 2},  {4.4, 500, 2, false, 1}, {9, 500, 0.5, false, 3},
       // Texels of 2^n x 0.249 units: 62.3 x 2^n / d pixels.
-      {70, 500, 1, true, 0},     {300, 500, 1, true, 2},   {1e4, 500, 1, true, 4},
+      {70, 500, 1, true, 0},     {300, 500, 1, true, 2},   {1e4, 500, 1, true, 5},
       {1.5, 500, 1, false, 1, true}, {3, 500, 1, false, 2, true}, {40, 500, 1, false, 4, true},
   };
   for (const Case& c : cases) {
@@ -91,7 +91,7 @@ TEST(DetailSelectionTest, NothingBehindTheEye) {
   };
   const Case cases[] = {{"from the middle, eastwards", {0, 20, 0}, {100, 20, 0}, false, 2, 400},
                         {"from beyond the east rim, away", {140, 20, 0}, {240, 20, 0}, false, 0, 0},
-                        {"in full detail", {140, 20, 0}, {240, 20, 0}, true, 64, 64}};
+                        {"in full detail", {140, 20, 0}, {240, 20, 0}, true, 256, 256}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DetailView view = viewFrom(c.eye, c.target, {0, 1, 0}, 1, 500, 500);

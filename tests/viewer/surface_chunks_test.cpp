@@ -25,9 +25,10 @@ TEST(SurfaceChunksTest, LevelsOfAnySizeAndShape) {
     std::size_t levels;
     std::int64_t across, down;  // at level 0
   };
-  const Case cases[] = {{2, 2, 1, 1, 1},        {65, 65, 1, 1, 1},     {66, 66, 2, 2, 2},
-                        {256, 256, 3, 4, 4},     {301, 201, 4, 5, 4},   {201, 301, 4, 4, 5},
-                        {4096, 4096, 7, 64, 64}, {8193, 8193, 8, 128, 128}, {8193, 2, 8, 128, 1},
+  static_assert(CHUNK_CELLS == 32, "the table counts chunks of 32 cells");
+  const Case cases[] = {{2, 2, 1, 1, 1},          {33, 33, 1, 1, 1},         {34, 34, 2, 2, 2},
+                        {256, 256, 4, 8, 8},      {301, 201, 5, 10, 7},      {201, 301, 5, 7, 10},
+                        {4096, 4096, 8, 128, 128}, {8193, 8193, 9, 256, 256}, {8193, 2, 9, 256, 1},
                         {1, 9, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
@@ -136,7 +137,7 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SurfaceChunks chunks = makeSurfaceChunks(c.grid.stored());
-    ASSERT_EQ(chunks.levels.size(), 3u);
+    ASSERT_EQ(chunks.levels.size(), 4u);
     double floor = std::numeric_limits<double>::infinity();
     for (double h : c.grid.heights) {
       if (std::isfinite(h)) floor = std::min(floor, h);
@@ -175,17 +176,18 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
 TEST(SurfaceChunksTest, ChunksShareTheirSidesAndEndAtTheRim) {
   const Grid grid = gridOf(301, 201, [](std::int64_t, std::int64_t) { return 0.0; });
   const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
-  const Block first = chunkBlock(chunks, {1, 0, 0});
+  // Level 2: chunks of 128 cells.
+  const Block first = chunkBlock(chunks, {2, 0, 0});
   EXPECT_EQ(first.firstColumn, 1);
   EXPECT_EQ(first.lastColumn, 129);
   EXPECT_EQ(first.lastRow, 129);
-  const Block next = chunkBlock(chunks, {1, 1, 1});
+  const Block next = chunkBlock(chunks, {2, 1, 1});
   EXPECT_EQ(next.firstColumn, 129);
   EXPECT_EQ(next.firstRow, 129);
   EXPECT_EQ(next.lastColumn, 257);
   EXPECT_EQ(next.lastRow, 201);
-  EXPECT_EQ(chunkBlock(chunks, {1, 2, 1}).lastColumn, 301);
-  const Block whole = chunkBlock(chunks, {3, 0, 0});
+  EXPECT_EQ(chunkBlock(chunks, {2, 2, 1}).lastColumn, 301);
+  const Block whole = chunkBlock(chunks, {4, 0, 0});
   EXPECT_EQ(whole.lastColumn, 301);
   EXPECT_EQ(whole.lastRow, 201);
   EXPECT_EQ(vertexCount(whole.firstColumn, whole.lastColumn, 8), 39) << "1 to 297 by 8, then 301";
