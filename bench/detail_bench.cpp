@@ -192,8 +192,11 @@ bool adoptFile(const char* path) {
   std::fclose(file);
   const TerrainVerdict verdict = judgeTerrain(read, build);
   if (verdict.status != TerrainStatus::READ) {
-    const std::string why = verdict.status == TerrainStatus::REFUSED ? verdict.message
-                                                                      : std::string(NO_MEMORY_MESSAGE);
+    std::string why = verdict.status == TerrainStatus::REFUSED ? verdict.message
+                                                                : std::string(NO_MEMORY_MESSAGE);
+    // The verdict names the file of builds A, B and C; this is the one given.
+    const std::size_t named = why.find(TERRAIN_FILE_NAME);
+    if (named != std::string::npos) why.replace(named, std::strlen(TERRAIN_FILE_NAME), path);
     std::fprintf(stderr, "detail-bench: the terrain file %s can't be shown: %s\n", path, why.c_str());
     return false;
   }
