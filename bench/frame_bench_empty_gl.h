@@ -2,6 +2,7 @@
 // translation unit of their own so that no call can be inlined away.
 #pragma once
 
-// Points `bound` at the empty functions and the call layer's parameter block
-// at a static block.
+// Points every called entry point of `bound` at an empty function of its
+// signature (glGenLists, glGenTextures, glGetFloatv and SwapBuffers at ones
+// that answer) and the call layer's parameter block at a static block.
 void pointBoundAtEmptyGl();

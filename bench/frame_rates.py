@@ -45,17 +45,19 @@ def _end(env, program, kind):
 
 
 def _run_together(runs, seconds, inspect=None, first_frame_timeout=60):
-    """Starts the programs of runs ((env, exe, kind, workdir) each) at once and lets them run for
-    `seconds` after the last one's first frame. For each: the rates of its +fps lines, its
-    rate over the whole run (the last line's total, since the first frame) and the time from
-    its start to its first frame. inspect(n, program), if given, is called for each program
-    at the end of the run, before it is ended."""
+    """Starts the programs of runs ((env, exe, kind, workdir) each, or with a fifth item, the
+    program's arguments) at once and lets them run for `seconds` after the last one's first
+    frame. For each: the rates of its +fps lines, its rate over the whole run (the last
+    line's total, since the first frame) and the time from its start to its first frame.
+    inspect(n, program), if given, is called for each program at the end of the run, before
+    it is ended."""
     programs_started = []
     try:
-        for env, exe, kind, workdir in runs:
-            programs_started.append((env.launch(exe, workdir, debug="-all,+fps"), time.monotonic()))
+        for env, exe, _, workdir, *args in runs:
+            program = env.launch(exe, workdir, debug="-all,+fps", args=args[0] if args else ())
+            programs_started.append((program, time.monotonic()))
         firsts = []
-        for (program, started), (_, exe, _, _) in zip(programs_started, runs):
+        for (program, started), (_, exe, *_) in zip(programs_started, runs):
             def first_frame():
                 if not program.running():
                     raise Failure(f"{exe} ended with {program.popen.returncode} before its first "
@@ -70,7 +72,7 @@ def _run_together(runs, seconds, inspect=None, first_frame_timeout=60):
             if inspect:
                 inspect(n, program)
     finally:
-        for (program, _), (env, _, kind, _) in zip(programs_started, runs):
+        for (program, _), (env, _, kind, *_) in zip(programs_started, runs):
             _end(env, program, kind)
     # The first line is printed at the first frame, with no rate yet.
     return [([float(m.group(1)) for m in found[1:]], float(found[-1].group(2)), first)

@@ -1,7 +1,7 @@
 """Runs the benchmarks of the performance report and writes docs/performance.md with its plots.
 
     performance.py [--build DIR] [--docs DIR] [--results FILE] [--quick] [--report-only]
-                   [--parts host,frames,load,shaded,convert] [--note TEXT]...
+                   [--parts host,frames,load,shaded,detail,convert] [--note TEXT]...
 
 Needs the host build and both cross builds under DIR (scripts/bench makes
 them). The results are kept as JSON (--results), from which --report-only
@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.join(REPO, "harness"))
 
 import frame_rates  # noqa: E402
 import host_ratios  # noqa: E402
+import level_of_detail  # noqa: E402
 import load_times  # noqa: E402
 import machine  # noqa: E402
 import report  # noqa: E402
@@ -39,7 +40,10 @@ def log(text):
     print(f"bench: {text}", file=sys.stderr, flush=True)
 
 
-PARTS = ("host", "frames", "load", "shaded", "convert")
+PARTS = ("host", "frames", "load", "shaded", "detail", "convert")
+# Seconds that each frame-rate run of the detail part lasts after its first frames: a sixth
+# of the turntable's turn.
+DETAIL_SECONDS = 10
 
 
 def now():
@@ -65,6 +69,7 @@ def measure(build, quick, parts, results):
     readers.update({abi: os.path.join(folder, "bench", "reader-bench.exe")
                     for abi, folder in cross.items()})
     needed = list(readers.values()) if "load" in parts else []
+    needed += level_of_detail.programs(build) if "detail" in parts else []
     for program in needed:
         if not os.path.exists(program):
             sys.exit(f"bench: {program} is missing; build the presets first (scripts/bench)")
@@ -94,7 +99,7 @@ def measure(build, quick, parts, results):
         results["convert"] = subprocess.run(args, check=True, capture_output=True, text=True,
                                             timeout=1800).stdout
         results["parts"]["convert"] = date
-    if not {"frames", "load", "shaded"} & set(parts):
+    if not {"frames", "load", "shaded", "detail"} & set(parts):
         return results
     with Environment("bench") as env:
         version, renderer = frame_rates.gl_renderer(env, frame_rates.programs(cross["x86_64"], "a")
@@ -118,6 +123,18 @@ def measure(build, quick, parts, results):
                     (env, other), cross, folder, seconds, log,
                     sizes=shaded_build.SIZES[:2] if quick else shaded_build.SIZES)
             results["parts"]["shaded"] = date
+        if "detail" in parts:
+            started = time.monotonic()
+            with Environment("bench-detail") as other, \
+                    tempfile.TemporaryDirectory(prefix="haldrun-bench-detail-") as folder:
+                results["detail"] = level_of_detail.measure(
+                    (env, other), build, sample, folder, 2 if quick else DETAIL_SECONDS, log,
+                    quick=quick)
+            results["detail"]["minutes"] = (time.monotonic() - started) / 60
+            results["detail"]["quick"] = quick
+            results["detail"]["date"] = date
+            results["parts"]["detail"] = date
+            log(f"detail: {results['detail']['minutes']:.1f} minutes")
         if "load" in parts:
             with tempfile.TemporaryDirectory(prefix="haldrun-bench-terrains-") as folder:
                 results["load"] = load_times.load_times(env, readers, folder, log,
@@ -133,7 +150,8 @@ def main():
     parser.add_argument("--results", default=os.path.join(REPO, "build", "bench-results.json"))
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--report-only", action="store_true")
-    parser.add_argument("--parts", help="measure only these (comma-separated: host,frames,load,shaded,convert) "
+    parser.add_argument("--parts", help="measure only these (comma-separated: "
+                        "host,frames,load,shaded,detail,convert) "
                         "and keep the other figures of the results file")
     parser.add_argument("--note", action="append", default=[],
                         help="a line for the report's notes (may be given more than once)")
@@ -161,11 +179,12 @@ def main():
         results["notes"] += args.note
     missing = [part for part in PARTS if part not in results.get("parts", {})]
     page = os.path.join(args.docs, "performance.md")
-    if missing and "shaded" in results and os.path.exists(page):
-        # S against C measured alone: its section of the page written anew.
-        report.write_shaded(results, args.docs)
-        log(f"wrote the section of build S in {page} and its plot")
-        return
+    if missing and os.path.exists(page):
+        # Build S's sections measured alone: written anew in the page as it is.
+        written = report.write_sections(results, args.docs)
+        if written:
+            log(f"wrote the sections of {', '.join(written)} in {page} and their plots")
+            return
     if missing:
         log(f"no page yet: {', '.join(missing)} still to measure (--parts)")
         return

@@ -17,8 +17,21 @@ ROUTINES = {"reader_s": ("reader (readValue)", "-", "o"),
 GOALS = {"x86_64": 1.2, "i686": 1.5}
 PLOTS = {"load": "performance-load-time.png", "ratio": "performance-load-ratio.png",
          "memory": "performance-peak-memory.png", "frames": "performance-frame-rates.png",
-         "shaded": "performance-shaded-frame-rates.png"}
+         "shaded": "performance-shaded-frame-rates.png", "detail": "performance-detail-frame-rates.png"}
 SHADED_HEADING = "## Build S against build C under Wine"
+DETAIL_HEADING = "## Build S's level of detail"
+# Build S's close views at 4096² against its opening view of the sample (at least); its first
+# frame against C's and its peak memory above C's per height at the opening view (at most).
+DETAIL_GOALS = {"fps_kept": 0.7, "first_frame": 1.2, "bytes_per_height": 24}
+DETAIL_GOAL_TERRAIN = "4096"  # or, in a quick run without it, the largest terrain measured
+MARKERS = "os^vD"
+
+
+def _detail_views(detail):
+    """The opening view (the one with no option) and the close ones, as the run named them."""
+    views = list(detail["views"])
+    opening = next(view for view in views if not detail["views"][view])
+    return opening, [view for view in views if view != opening]
 # Build S at the largest terrain: its frame rate against its own at the smallest
 # (at least), its first frame against C's and its peak memory above C's per height
 # (at most).
@@ -169,6 +182,36 @@ def _plot_shaded(shaded, path):
     axis.set_title("Build S against build C: frames per second against terrain size")
     axis.grid(True, alpha=0.3)
     axis.legend(fontsize=8)
+    _save(figure, path)
+
+
+def _plot_detail(detail, path):
+    """Frames per second against terrain size while S turns, one line per view, one panel per
+    ABI, with the goal: 0.7 times the sample's opening view."""
+    fps = detail["fps"]
+    sizes = detail["sizes"]
+    figure, axes = plt.subplots(1, len(fps), figsize=(4.8 * len(fps), 4.4), sharey=True,
+                                squeeze=False)
+    for axis, (abi, terrains) in zip(axes[0], fps.items()):
+        keys = list(terrains)
+        opening, _ = _detail_views(detail)
+        for view, marker in zip(detail["views"], MARKERS):
+            points = [(sizes[k] ** 2, terrains[k][view]) for k in keys if view in terrains[k]]
+            axis.plot([x for x, _ in points], [y for _, y in points], "-", marker=marker, label=view)
+        sample = terrains[keys[0]][opening]
+        axis.axhline(DETAIL_GOALS["fps_kept"] * sample, color="grey", linestyle="--",
+                     label=f"goal: {DETAIL_GOALS['fps_kept']} × {sizes[keys[0]]}² {opening}")
+        axis.set_xscale("log")
+        axis.set_xticks([sizes[k] ** 2 for k in keys])
+        axis.set_xticklabels([f"{sizes[k]}²" for k in keys], fontsize=8)
+        axis.minorticks_off()
+        axis.set_ylim(bottom=0)
+        axis.set_xlabel("terrain (heights)")
+        axis.set_title(f"Wine, {abi}")
+        axis.grid(True, alpha=0.3)
+        axis.legend(fontsize=8)
+    axes[0][0].set_ylabel("frames per second, turning")
+    figure.suptitle("Build S turning at four views: frames per second against terrain size")
     _save(figure, path)
 
 
@@ -340,22 +383,170 @@ start to first frame, and peak memory.
 """
 
 
-def write_shaded(results, docs):
-    """Writes the section of build S against build C into docs/performance.md in place of the
-    one there (or at its end), with its plot."""
-    _plot_shaded(results["shaded"], os.path.join(docs, PLOTS["shaded"]))
+def _detail_fps_table(detail):
+    fps, sizes = detail["fps"], detail["sizes"]
+    keys = list(sizes)
+    rows = []
+    for abi, terrains in fps.items():
+        for view in detail["views"]:
+            rows.append([abi, view] + [f"{terrains[k][view]:.1f}" if k in terrains else "-"
+                                       for k in keys])
+    return _table(["ABI", "view"] + [f"{sizes[k]}² (fps)" for k in keys], rows)
+
+
+def _detail_goal_terrain(detail):
+    """The terrain whose close views the goal is about, measured on every ABI."""
+    common = [key for key in detail["sizes"] if all(key in t for t in detail["fps"].values())]
+    return DETAIL_GOAL_TERRAIN if DETAIL_GOAL_TERRAIN in common else common[-1]
+
+
+def _detail_goals_table(detail):
+    """Each ABI's 4096² views against its sample's opening view."""
+    goal = DETAIL_GOALS["fps_kept"]
+    opening, close = _detail_views(detail)
+    rows = []
+    key = _detail_goal_terrain(detail)
+    for abi, terrains in detail["fps"].items():
+        sample = terrains[next(iter(detail["sizes"]))][opening]
+        large = terrains[key]
+        cells = []
+        for view in close:
+            ratio = large[view] / sample
+            cells.append(f"**{ratio:.2f}** {'meets' if ratio >= goal else 'misses'}")
+        cells.append(f"{large[opening] / sample:.2f}")
+        rows.append([abi, f"{sample:.1f}"] + cells)
+    size = detail["sizes"][key]
+    return _table(["ABI", f"256² {opening} (fps)"]
+                  + [f"{size}² {view} / 256² {opening} (≥ {goal})" for view in close]
+                  + [f"{size}² {opening} / 256² {opening}"], rows)
+
+
+def _detail_host_table(detail):
+    rows = []
+    for key, views in detail["host"].items():
+        size = detail["sizes"][key]
+        for view, c in views.items():
+            rows.append([f"{size}²", view, c["surface"], f"{c['triangles_mean']:,.0f}",
+                         f"{c['triangles_largest']:,}", f"{c['parts_mean']:.1f}", f"{c['parts_largest']}",
+                         f"{c['lists_made_first_turn']} / {c['lists_made_a_turn']:.0f}",
+                         f"{c['tiles_made_first_turn']} / {c['tiles_made_a_turn']:.0f}",
+                         f"{c['cpu_us_warm_median']:.1f}"])
+    return _table(["terrain", "view", "surface", "triangles (mean)", "triangles (largest)",
+                   "parts (mean)", "parts (largest)", "lists made: first turn / a turn after",
+                   "tiles made: first / after", "CPU a frame, warm (µs, median)"], rows)
+
+
+def _detail_against_c_table(detail):
+    rows = []
+    for abi, terrains in detail["against_c"].items():
+        for key, e in terrains.items():
+            s, c = e["s"], e["c"]
+            first = s["first_s"] / c["first_s"]
+            extra = (s["rss"] - c["rss"]) / e["heights"]
+            rows.append([abi, f"{detail['sizes'].get(key, key)}²", f"{s['first_s']:.2f}", f"{c['first_s']:.2f}",
+                         f"**{first:.2f}** (≤ {DETAIL_GOALS['first_frame']})",
+                         f"{s['rss'] / 2**20:,.0f} / {c['rss'] / 2**20:,.0f}",
+                         f"**{extra:.1f}** (≤ {DETAIL_GOALS['bytes_per_height']})"])
+    return _table(["ABI", "terrain", "first frame S (s)", "first frame C (s)", "S / C",
+                   "peak RSS S / C (MiB)", "S − C per height (B)"], rows)
+
+
+def _detail_text(results):
+    """The section of build S's level of detail, heading to its last line."""
+    detail = results["detail"]
+    sizes = detail["sizes"]
+    landscapes = ", ".join(f"{size}²" for key, size in sizes.items() if key != "256")
+    corners = ", ".join(f"{sizes[key]}²: {point}" for key, point in detail["corners"].items())
+    views = "\n".join(f"- {view}: `{detail['views'][view] or '(no --view)'}`"
+                       .replace("CORNER", "COLUMN,ROW") for view in detail["views"])
+    biggest = max(sizes.values())
+    only_64 = biggest > detail["largest_32_bit"]
+    goal_size = sizes[_detail_goal_terrain(detail)]
+    against = ", ".join(f"{sizes.get(k, k)}²" for k in next(iter(detail["against_c"].values())))
+    company = (f" Beside the 64-bit program at {biggest}², the 32-bit one turned the same view of "
+               f"{detail['largest_32_bit']}², so that the machine carried the same load; that run is "
+               "not counted." if only_64 else "")
+    quick = " A quick run (`--quick`): small terrains and short runs only." if detail.get("quick") else ""
+    return f"""{DETAIL_HEADING}
+
+![Frames per second of build S turning at four views, against terrain size]({PLOTS['detail']})
+
+`bench/level_of_detail.py` and `build/host/bench/detail-bench`, measured on {detail['date']};
+the whole part took {detail['minutes']:.1f} minutes.{quick} Build S draws the framed view by its one
+shaded surface and every nearer view through the chunked detail drawer. Terrains: the sample
+(256², `haldrun-terrain sample`) and the smooth landscape of `bench/terrain_files.py`, whose relief
+grows with the size, at {landscapes}{f" ({biggest}² on 64-bit only)" if only_64 else ""}. The four views, each with
+`--turntable --size 500,500`, the landscape turning about the target:
+
+{views}
+
+The corner's grid point is a tenth of the width in from the north-west corner ({corners}).
+
+### Frames per second while turning (Wine, llvmpipe)
+
+Both ABIs' programs of one terrain and view ran at the same time, {detail['seconds']} s after their
+first frames, each on an Xvfb display and a Wine prefix of its own, then again with the two
+swapped; a figure is the mean of the two runs' rates over the run (the last `+fps` total, since
+the first frame, so the lists and tiles that the first frames make are in it).{company}
+
+{_detail_fps_table(detail)}
+
+The goal: every close view at {goal_size}² at least {DETAIL_GOALS['fps_kept']} times the sample's opening view, of
+the same ABI (the dashed line of the plot).
+
+{_detail_goals_table(detail)}
+
+### Triangles per frame (host)
+
+`detail-bench FILE --case NAME [S's options]...`: the file read and adopted as S adopts it, then
+for each view 36 frames around a full turn (the azimuth 10° further each frame) drawn by S's own
+choice of surface and its drawers on empty GL functions, in a 500 × 500 viewport. Triangles and
+parts (whole chunks and quarters; the shaded surface is one part) per frame sent by the drawer,
+skirts included; lists and tiles made in the first turn and in each turn after; the CPU time of a
+frame over three turns after the first (the median), GL's own work left out.
+
+{_detail_host_table(detail)}
+
+### First frame and peak memory against build C (Wine)
+
+S and C at the opening view (no option, the window as it opens), side by side as in the section
+above, at {against} heights: seconds from the start to the first frame and the peak resident set,
+each the mean of the two runs. The goals: S's first frame at most {DETAIL_GOALS['first_frame']} times C's,
+and at most {DETAIL_GOALS['bytes_per_height']} bytes a height above C's peak.
+
+{_detail_against_c_table(detail)}
+"""
+
+
+def _write_section(docs, heading, section):
+    """Puts a section into docs/performance.md in place of the one under the same heading (or
+    at its end)."""
     page = os.path.join(docs, "performance.md")
     with open(page) as f:
         text = f.read()
-    start = text.find(SHADED_HEADING)
+    start = text.find(heading)
     if start < 0:
         before, after = text.rstrip("\n") + "\n\n", ""
     else:
-        end = text.find("\n## ", start + len(SHADED_HEADING))
+        end = text.find("\n## ", start + len(heading))
         before, after = text[:start], text[end + 1:] if end >= 0 else ""
-    section = _shaded_text(results)
     with open(page, "w") as f:
         f.write(before + section + ("\n" + after if after else ""))
+
+
+def write_sections(results, docs):
+    """Writes build S's sections that results hold (against C, the level of detail) into
+    docs/performance.md in place of the ones there, with their plots; the parts written."""
+    written = []
+    if "shaded" in results:
+        _plot_shaded(results["shaded"], os.path.join(docs, PLOTS["shaded"]))
+        _write_section(docs, SHADED_HEADING, _shaded_text(results))
+        written.append("shaded")
+    if "detail" in results:
+        _plot_detail(results["detail"], os.path.join(docs, PLOTS["detail"]))
+        _write_section(docs, DETAIL_HEADING, _detail_text(results))
+        written.append("detail")
+    return written
 
 
 def write(results, docs):
@@ -466,6 +657,9 @@ against the reader's throughput.
     if "shaded" in results:
         _plot_shaded(results["shaded"], os.path.join(docs, PLOTS["shaded"]))
         text += "\n" + _shaded_text(results)
+    if "detail" in results:
+        _plot_detail(results["detail"], os.path.join(docs, PLOTS["detail"]))
+        text += "\n" + _detail_text(results)
     if notes:
         text += "\n## Notes\n\n" + "\n".join(f"- {note}" for note in notes) + "\n"
     with open(os.path.join(docs, "performance.md"), "w") as f:

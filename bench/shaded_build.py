@@ -44,6 +44,19 @@ def _run_pair(runs, seconds):
             for n, (_, total, first) in enumerate(measured)]
 
 
+def s_against_c(envs, build_dir, workdirs, seconds):
+    """S and C of one cross build side by side (envs: two, workdirs: one each, holding the
+    terrain as myterrain.txt), then again with the environments swapped:
+    {"s": {...}, "c": {...}}, each figure the mean of the two runs."""
+    exes = {b: os.path.join(build_dir, f"haldrun-{b}.exe") for b in BUILDS}
+    runs = {b: [] for b in BUILDS}
+    for order in (BUILDS, BUILDS[::-1]):
+        pair = [(env, exes[b], w) for env, b, w in zip(envs, order, workdirs)]
+        for b, result in zip(order, _run_pair(pair, seconds)):
+            runs[b].append(result)
+    return {b: {key: statistics.mean(r[key] for r in runs[b]) for key in runs[b][0]} for b in BUILDS}
+
+
 def shaded_against_c(envs, abis, folder, seconds, log, sizes=SIZES):
     """{abi: {terrain: {"s": {...}, "c": {...}, "heights": N}}}, each figure the mean of two runs."""
     terrains = {}
@@ -57,15 +70,7 @@ def shaded_against_c(envs, abis, folder, seconds, log, sizes=SIZES):
         results[abi] = {}
         for name, (text, heights) in terrains.items():
             workdirs = [env.workdir(f"shaded-{name}", terrain=text) for env in envs]
-            exes = {b: os.path.join(build_dir, f"haldrun-{b}.exe") for b in BUILDS}
-            runs = {b: [] for b in BUILDS}
-            for order in (BUILDS, BUILDS[::-1]):
-                pair = [(env, exes[b], w) for env, b, w in zip(envs, order, workdirs)]
-                for b, result in zip(order, _run_pair(pair, seconds)):
-                    runs[b].append(result)
-            entry = {"heights": heights}
-            for b in BUILDS:
-                entry[b] = {key: statistics.mean(r[key] for r in runs[b]) for key in runs[b][0]}
+            entry = {"heights": heights, **s_against_c(envs, build_dir, workdirs, seconds)}
             results[abi][name] = entry
             s, c = entry["s"], entry["c"]
             log(f"shaded {abi} {name}: fps S {s['fps']:.1f} C {c['fps']:.1f} "

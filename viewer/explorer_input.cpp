@@ -230,18 +230,7 @@ void prepareWindow(Handle window) {
   setExplorerMenu(window);
   prepareOverlayFont();
   applySize(window);
-  const ExplorerOptions& options = state.options;
-  if (options.viewGiven) {
-    placeCamera(state.camera, state.landscape, options.azimuth, options.elevation, options.distance);
-    state.framed = false;
-  } else {
-    frameLandscape(state.camera, state.landscape);
-    state.framed = true;
-  }
-  if (options.atGiven && drawsAnything(state.landscape.grid)) {
-    aimAtGridPoint(state.camera, state.landscape, options.atColumn, options.atRow);
-    state.framed = false;
-  }
+  placeCameraAsAsked();
 }
 
 // The camera's viewport follows the client area (a picture keeps its own
@@ -269,6 +258,22 @@ void paintExplorer() {
 }
 
 }  // namespace
+
+void placeCameraAsAsked() {
+  ExplorerState& state = explorer;
+  const ExplorerOptions& options = state.options;
+  if (options.viewGiven) {
+    placeCamera(state.camera, state.landscape, options.azimuth, options.elevation, options.distance);
+    state.framed = false;
+  } else {
+    frameLandscape(state.camera, state.landscape);
+    state.framed = true;
+  }
+  if (options.atGiven && drawsAnything(state.landscape.grid)) {
+    aimAtGridPoint(state.camera, state.landscape, options.atColumn, options.atRow);
+    state.framed = false;
+  }
+}
 
 LResult HALDRUN_API ExplorerProc(Handle window, std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {

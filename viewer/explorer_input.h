@@ -10,3 +10,8 @@
 #include "platform_types.h"
 
 LResult HALDRUN_API ExplorerProc(Handle window, std::uint32_t message, WParam wParam, LParam lParam);
+
+// The camera at the view that the options ask for (--view, --at), or framed,
+// in the shape of the camera's viewport: what the window's first show does,
+// and what a benchmark does to stand where S stands.
+void placeCameraAsAsked();

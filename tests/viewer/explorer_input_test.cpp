@@ -170,6 +170,61 @@ TEST_F(ExplorerInput, DoubleClickFramesAgain) {
   EXPECT_TRUE(explorer.framed);
 }
 
+// The camera that the options ask for, placed in the viewport's shape as
+// the first show places it: framed without --view or --at, else at the view
+// (its distance in framed units) and aimed at the grid point, no longer framed.
+TEST_F(ExplorerInput, TheCameraPlacedAsTheOptionsAsk) {
+  struct Case {
+    const char* name;
+    ExplorerOptions options;
+    bool framed;
+    double azimuth, elevation, distanceInUnits;
+    double column, row;  // the grid point looked at; 0: the framing's target
+  };
+  ExplorerOptions view;
+  view.viewGiven = true;
+  view.azimuth = 225;
+  view.elevation = 20;
+  view.distance = 0.5;
+  ExplorerOptions at;
+  at.atGiven = true;
+  at.atColumn = 5;
+  at.atRow = 13;
+  ExplorerOptions both = view;
+  both.atGiven = true;
+  both.atColumn = 5;
+  both.atRow = 13;
+  const Case cases[] = {
+      {"none", {}, true, 180, 35, 0, 0, 0},
+      {"view", view, false, 225, 20, 0.5, 0, 0},
+      {"at", at, false, 180, 35, 0, 5, 13},
+      {"view and at", both, false, 225, 20, 0.5, 5, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    explorer.options = c.options;
+    explorer.camera = OrbitCamera{};
+    explorer.camera.viewportWidth = 500;
+    explorer.camera.viewportHeight = 400;
+    explorer.framed = !c.framed;
+    placeCameraAsAsked();
+    const OrbitCamera& camera = explorer.camera;
+    EXPECT_EQ(explorer.framed, c.framed);
+    EXPECT_DOUBLE_EQ(camera.azimuth, c.azimuth);
+    EXPECT_DOUBLE_EQ(camera.elevation, c.elevation);
+    const double unit = framedUnit(explorer.landscape, 500.0 / 400);
+    if (c.distanceInUnits > 0) {
+      EXPECT_NEAR(camera.distance, c.distanceInUnits * unit, 1e-9);
+    } else {
+      EXPECT_NEAR(camera.distance, framedDistance(explorer.landscape, 1, c.elevation, 500.0 / 400), 1e-9);
+    }
+    // The 17 x 17 hill spans 255 units: 255 / 16 a grid step, column 9 in the middle.
+    const double step = 255.0 / 16;
+    EXPECT_NEAR(camera.target[0], c.column > 0 ? (c.column - 9) * step : 0, 1e-9);
+    EXPECT_NEAR(camera.target[2], c.row > 0 ? (c.row - 9) * step : 0, 1e-9);
+  }
+}
+
 // Keys by their codes (WM_KEYDOWN) and by the characters they type
 // (WM_CHAR): each one's effect; the keys of builds A, B and C do nothing.
 TEST_F(ExplorerInput, KeyTable) {
