@@ -288,7 +288,8 @@ TEST_P(OutputKinds, LeaveWhatTheRuleSays) {
   std::filesystem::copy_file(folder / "dem.tif", expected / "dem.tif");
   std::vector<std::string> arguments = command.arguments;
   arguments.insert(arguments.end(), {"-o", "out"});
-  ASSERT_EQ(tool_test::runWork(arguments, expected.path()).status, 0);
+  const tool_test::ToolRun reference = tool_test::runWork(arguments, expected.path());
+  ASSERT_EQ(reference.status, 0) << reference.err;
   const std::string terrain = tool_test::textOf(expected / "out");
   if (overwrite) arguments.push_back("--overwrite");
 
