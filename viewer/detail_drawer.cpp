@@ -17,14 +17,10 @@ namespace {
 constexpr std::size_t NO_HOLDER = static_cast<std::size_t>(-1);
 constexpr call::Vec3 WHITE{1.0, 1.0, 1.0};
 
-const SurfaceColour& colourAt(std::int64_t column, std::int64_t row) {
-  const DetailDrawer& drawer = detailDrawer;
-  return drawer.colours[static_cast<std::size_t>((row - 1) * drawer.chunks.grid.columns + (column - 1))];
-}
-
 SurfaceColour meanColourAround(std::int64_t step, std::int64_t column, std::int64_t row) {
-  if (step == 1) return colourAt(column, row);
-  return meanColour(blockAround(detailDrawer.chunks.grid, step, column, row), colourAt);
+  const GridColours& colours = *detailDrawer.colours;
+  if (step == 1) return colourOf(colours, column, row);
+  return meanColourOf(colours, blockAround(colours.grid, step, column, row));
 }
 
 // Pools.
@@ -410,20 +406,11 @@ void fitTileLevel() {
 
 }  // namespace
 
-void adoptDetailSurface(const StoredGrid& grid) {
+void adoptDetailSurface(const GridColours& colours) {
   DetailDrawer& drawer = detailDrawer;
-  drawer.chunks = makeSurfaceChunks(grid);
-  drawer.range = heightRange(grid);
-  drawer.rules.frame = frameOf(grid);
-  drawer.colours.clear();
-  if (!drawer.chunks.levels.empty()) {
-    drawer.colours.reserve(static_cast<std::size_t>(grid.columns * grid.rows));
-    for (std::int64_t row = 1; row <= grid.rows; ++row) {
-      for (std::int64_t column = 1; column <= grid.columns; ++column) {
-        drawer.colours.push_back(surfaceColourAt(grid, drawer.range, column, row));
-      }
-    }
-  }
+  drawer.colours = &colours;
+  drawer.chunks = makeSurfaceChunks(colours.grid, colours.range);
+  drawer.rules.frame = frameOf(colours.grid);
   forgetLists();
   emptyPool(drawer.tiles, drawer.chunks.chunks.size());
   fitTileLevel();

@@ -60,8 +60,7 @@ struct NamePool {
 struct DetailDrawer {
   // The terrain, from its adoption.
   SurfaceChunks chunks;
-  HeightRange range;
-  std::vector<SurfaceColour> colours;  // every grid point's, row after row
+  const GridColours* colours = nullptr;  // every grid point's, kept by the caller
   DetailRules rules;
   // The rendering context's, from its set-up.
   bool setUp = false;
@@ -79,10 +78,11 @@ struct DetailDrawer {
 extern DetailDrawer detailDrawer;
 
 // When a terrain is adopted, before or after the rendering context's set-up:
-// the chunks, their errors and the grid's colours. The grid's heights must
-// stay where they are until the next adoption. What the context keeps of the
-// last terrain is given up as its names are needed.
-void adoptDetailSurface(const StoredGrid& grid);
+// the chunks and their errors, of the grid of the colours given. The grid's
+// heights and its colours must stay where they are until the next adoption.
+// What the context keeps of the last terrain is given up as its names are
+// needed.
+void adoptDetailSurface(const GridColours& colours);
 
 // With the rendering context current: the depth test, and the first time
 // only, the largest texture asked of the context and the names of the

@@ -17,6 +17,16 @@ namespace {
 
 StoredGrid sceneGrid() { return {scene.heights, scene.columnCount, scene.rowCount}; }
 
+// The shown terrain's colours, which both surfaces draw with.
+GridColours shownColours;
+
+// Another terrain's colours, in the range of its landscape; the last
+// terrain's given up first, so that the two are never held at once.
+void colourShownTerrain() {
+  shownColours = GridColours{};
+  shownColours = gridColours(sceneGrid(), explorer.landscape.range);
+}
+
 // Whether the whole landscape is seen no larger than framed: at the framing,
 // or as far as the framed distance or farther, where the one surface of at
 // most 256 points a side is within a pixel as it is at the opening view. A
@@ -49,8 +59,9 @@ DetailView detailViewOf(const OrbitView& view, bool fullDetail) {
 }
 
 void adoptExplorerSurface() {
-  prepareShadedSurface();
-  adoptDetailSurface(sceneGrid());
+  colourShownTerrain();
+  prepareShadedSurface(shownColours);
+  adoptDetailSurface(shownColours);
 }
 
 void prepareExplorerSurface() { setUpShadedSurface(); }
@@ -68,6 +79,7 @@ void drawExplorerSurface() {
 }
 
 void replaceExplorerSurface() {
-  replaceShadedSurface();
-  adoptDetailSurface(sceneGrid());
+  colourShownTerrain();
+  replaceShadedSurface(shownColours);
+  adoptDetailSurface(shownColours);
 }

@@ -8,7 +8,6 @@
 
 #include "call_layer.h"
 #include "platform_types.h"
-#include "scene.h"
 
 ShadedSurface shadedSurface;
 
@@ -86,7 +85,7 @@ void colourMesh() {
     for (std::int64_t i = 0; i < surface.mesh.columns; ++i) {
       const Block block = blockAround(surface.grid, step, meshPosition(i, step, surface.grid.columns),
                                       meshPosition(j, step, surface.grid.rows));
-      surface.meshColours.push_back(blockColour(surface.grid, surface.range, block));
+      surface.meshColours.push_back(meanColourOf(*surface.colours, block));
     }
   }
 }
@@ -97,7 +96,7 @@ void colourMesh() {
 bool makeTexture(std::uint32_t texture) {
   SurfaceImage image;
   try {
-    image = surfaceImage(shadedSurface.grid, shadedSurface.range);
+    image = surfaceImage(*shadedSurface.colours);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -139,7 +138,8 @@ void makeSurfaceObjects(std::uint32_t texture, std::uint32_t list) {
 
 }  // namespace
 
-SurfaceImage surfaceImage(const StoredGrid& grid, HeightRange range) {
+SurfaceImage surfaceImage(const GridColours& colours) {
+  const StoredGrid& grid = colours.grid;
   SurfaceImage image;
   image.width = std::min(grid.columns, LARGEST_IMAGE_SIDE);
   image.height = std::min(grid.rows, LARGEST_IMAGE_SIDE);
@@ -153,7 +153,7 @@ SurfaceImage surfaceImage(const StoredGrid& grid, HeightRange range) {
     for (std::int64_t x = 0; x < image.width; ++x) {
       block.firstColumn = firstOf(x, image.width, grid.columns);
       block.lastColumn = firstOf(x + 1, image.width, grid.columns) - 1;
-      const SurfaceColour colour = blockColour(grid, range, block);
+      const SurfaceColour colour = meanColourOf(colours, block);
       std::copy(colour.begin(), colour.end(), texel);
       texel += 3;
     }
@@ -161,13 +161,13 @@ SurfaceImage surfaceImage(const StoredGrid& grid, HeightRange range) {
   return image;
 }
 
-void prepareShadedSurface() {
+void prepareShadedSurface(const GridColours& colours) {
   shadedSurface = ShadedSurface{};  // one surface a run, made from this terrain
   ShadedSurface& surface = shadedSurface;
-  surface.grid = {scene.heights, scene.columnCount, scene.rowCount};
+  surface.colours = &colours;
+  surface.grid = colours.grid;
   if (!drawsAnything(surface.grid)) return;
   surface.frame = frameOf(surface.grid);
-  surface.range = heightRange(surface.grid);
   surface.mesh = makeMesh(surface.grid);
 }
 
@@ -178,9 +178,9 @@ void setUpShadedSurface() {
   makeSurfaceObjects(0, 0);
 }
 
-void replaceShadedSurface() {
+void replaceShadedSurface(const GridColours& colours) {
   const ShadedSurface before = std::move(shadedSurface);
-  prepareShadedSurface();
+  prepareShadedSurface(colours);
   if (before.setUp) makeSurfaceObjects(before.texture, before.list);
 }
 

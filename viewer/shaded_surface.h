@@ -20,9 +20,9 @@
 constexpr std::int64_t LARGEST_IMAGE_SIDE = 4096;
 
 struct ShadedSurface {
+  const GridColours* colours = nullptr;  // the terrain's, kept by the caller
   StoredGrid grid;
   SurfaceFrame frame;
-  HeightRange range;
   SurfaceMesh mesh;
   // The mesh points' colours, only where no texture is had.
   std::vector<SurfaceColour> meshColours;
@@ -32,18 +32,19 @@ struct ShadedSurface {
 };
 extern ShadedSurface shadedSurface;
 
-// After the terrain has been adopted into the scene: the grid as stored,
-// its framing, the range of its heights and the mesh.
-void prepareShadedSurface();
+// After a terrain has been adopted: its grid as stored and its colours
+// (which must stay where they are while the surface is drawn), its framing
+// and the mesh.
+void prepareShadedSurface(const GridColours& colours);
 
 // With the rendering context current: the depth test, and the first time
 // only, the texture and the list.
 void setUpShadedSurface();
 
-// Another terrain in the scene, with the rendering context current: the
-// surface prepared again and, once the window has set it up, its texture
-// and list made again under the names they had.
-void replaceShadedSurface();
+// Another terrain, with the rendering context current: the surface
+// prepared again and, once the window has set it up, its texture and list
+// made again under the names they had.
+void replaceShadedSurface(const GridColours& colours);
 
 // The terrain of one frame: the list, or the same calls in immediate mode.
 void drawShadedSurface();
@@ -55,4 +56,4 @@ struct SurfaceImage {
   std::int64_t height = 0;
   std::vector<std::uint8_t> bytes;
 };
-SurfaceImage surfaceImage(const StoredGrid& grid, HeightRange range);
+SurfaceImage surfaceImage(const GridColours& colours);

@@ -201,12 +201,12 @@ Block chunkBlock(const SurfaceChunks& chunks, const ChunkPlace& place) {
           std::min(firstRow + cells, chunks.grid.rows)};
 }
 
-SurfaceChunks makeSurfaceChunks(const StoredGrid& grid) {
+SurfaceChunks makeSurfaceChunks(const StoredGrid& grid, HeightRange range) {
   SurfaceChunks chunks;
   chunks.grid = grid;
   chunks.levels = chunkLevels(grid.columns, grid.rows);
   if (chunks.levels.empty()) return chunks;
-  chunks.floor = heightRange(grid).lowest;
+  chunks.floor = range.lowest;
   const ChunkLevel& top = chunks.levels.back();
   chunks.chunks.resize(top.first + 1);
   for (std::size_t level = 0; level < chunks.levels.size(); ++level) {

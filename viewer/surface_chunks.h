@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "stored_grid.h"
+#include "surface_colours.h"
 
 // Measured under Wine with Mesa's llvmpipe at 4096 x 4096, against chunks
 // of 64 cells: 1.1 times the frame rate at a grazing view and 1.5 times at
@@ -61,9 +62,10 @@ struct ChunkPlace {
 // The levels of a grid of that many points, without their chunks' figures.
 std::vector<ChunkLevel> chunkLevels(std::int64_t columns, std::int64_t rows);
 
-// Everything about the chunks of a grid, its heights read through
-// storedHeight; the grid's heights must stay where they are while it is used.
-SurfaceChunks makeSurfaceChunks(const StoredGrid& grid);
+// Everything about the chunks of a grid of heights in that range, its
+// heights read through storedHeight; the grid's heights must stay where they
+// are while it is used.
+SurfaceChunks makeSurfaceChunks(const StoredGrid& grid, HeightRange range);
 
 inline std::size_t chunkIndex(const SurfaceChunks& chunks, const ChunkPlace& place) {
   const ChunkLevel& level = chunks.levels[place.level];

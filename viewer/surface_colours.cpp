@@ -110,8 +110,14 @@ SurfaceColour flatGroundColour(HeightRange range, double height) {
   return colourOf(range, height, hillshade(0, 0));
 }
 
-SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, const Block& block) {
-  return meanColour(block, [&](std::int64_t column, std::int64_t row) {
-    return surfaceColourAt(grid, range, column, row);
-  });
+GridColours gridColours(const StoredGrid& grid, HeightRange range) {
+  GridColours colours{grid, range, {}};
+  if (!drawsAnything(grid)) return colours;
+  colours.colours.reserve(static_cast<std::size_t>(grid.columns * grid.rows));
+  for (std::int64_t row = 1; row <= grid.rows; ++row) {
+    for (std::int64_t column = 1; column <= grid.columns; ++column) {
+      colours.colours.push_back(surfaceColourAt(grid, range, column, row));
+    }
+  }
+  return colours;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "stored_grid.h"
 
@@ -25,12 +26,22 @@ HeightRange heightRange(const StoredGrid& grid);
 SurfaceColour surfaceColourAt(const StoredGrid& grid, HeightRange range, std::int64_t column,
                               std::int64_t row);
 
+// Every grid point's colour, worked out once when a terrain is adopted, for
+// both of build S's surfaces: the framed surface's texture and the chunks'
+// tiles. The grid's heights must stay where they are while it is used.
+struct GridColours {
+  StoredGrid grid;
+  HeightRange range;
+  std::vector<SurfaceColour> colours;  // row after row; none for a grid that draws nothing
+};
+GridColours gridColours(const StoredGrid& grid, HeightRange range);
+
+inline const SurfaceColour& colourOf(const GridColours& colours, std::int64_t column, std::int64_t row) {
+  return colours.colours[static_cast<std::size_t>((row - 1) * colours.grid.columns + (column - 1))];
+}
+
 // The colour of flat ground at a height: what the legend shows for it.
 SurfaceColour flatGroundColour(HeightRange range, double height);
-
-// The mean colour of the points of a block: what the block shows when it is
-// smaller than a pixel (of one point, that point's colour).
-SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, const Block& block);
 
 // The mean, rounded to the byte, of colourAt(column, row) over a block.
 template <typename ColourAt>
@@ -49,4 +60,10 @@ SurfaceColour meanColour(const Block& block, const ColourAt& colourAt) {
     mean[k] = static_cast<std::uint8_t>((sum[k] + count / 2) / count);
   }
   return mean;
+}
+
+// The mean colour of a block of grid points: what the block shows when it
+// is smaller than a pixel (of one point, that point's colour).
+inline SurfaceColour meanColourOf(const GridColours& colours, const Block& block) {
+  return meanColour(block, [&colours](std::int64_t column, std::int64_t row) { return colourOf(colours, column, row); });
 }

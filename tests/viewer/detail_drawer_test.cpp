@@ -71,8 +71,15 @@ std::vector<std::vector<Vertex>> compiledLists() {
   return lists;
 }
 
+// The grid's colours, kept while the drawer draws with them.
+const GridColours& coloursOf(const Grid& grid) {
+  static GridColours colours;
+  colours = gridColours(grid.stored(), heightRange(grid.stored()));
+  return colours;
+}
+
 void adopt(const Grid& grid, const DetailBudget& budget = {}) {
-  adoptDetailSurface(grid.stored());
+  adoptDetailSurface(coloursOf(grid));
   setUpDetailSurface(budget);
   fake::clearJournal();
 }
@@ -346,7 +353,10 @@ TEST_F(DetailDrawerTest, TilesWithinTheLargestTextureHoldTheGridsColours) {
     for (const auto& [m, n] : {std::pair{0, 0}, {3, 1}, {c.side - 1, 7}, {10, c.side - 1}}) {
       const std::int64_t column = std::min(1 + m * c.step, c.size);
       const std::int64_t row = std::min(1 + n * c.step, c.size);
-      const SurfaceColour expected = blockColour(grid.stored(), range, blockAround(grid.stored(), c.step, column, row));
+      const Block block = blockAround(grid.stored(), c.step, column, row);
+      const SurfaceColour expected = meanColour(block, [&](std::int64_t c0, std::int64_t r0) {
+        return surfaceColourAt(grid.stored(), range, c0, r0);
+      });
       const unsigned char* texel = &image[static_cast<std::size_t>(n) * stride + 3 * static_cast<std::size_t>(m)];
       EXPECT_EQ((SurfaceColour{texel[0], texel[1], texel[2]}), expected) << "texel " << m << ", " << n;
     }

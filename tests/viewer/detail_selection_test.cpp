@@ -33,7 +33,7 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
   const Grid grid = gridOf(SIZE, SIZE, [a](std::int64_t c, std::int64_t) {
     return a * static_cast<double>((c - 1) * (c - 1));
   });
-  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
+  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored(), heightRange(grid.stored()));
   ASSERT_EQ(chunks.levels.size(), 6u);  // chunks of 32 cells to one of 1024
   struct Case {
     double distance;
@@ -81,7 +81,7 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
 // level 0, seen or not.
 TEST(DetailSelectionTest, NothingBehindTheEye) {
   const Grid grid = gridOf(513, 513, waves);
-  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
+  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored(), heightRange(grid.stored()));
   const DetailRules rules{frameOf(grid.stored()), true, 3};
   struct Case {
     const char* name;

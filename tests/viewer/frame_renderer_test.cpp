@@ -261,7 +261,7 @@ TEST_F(FrameRenderer, BuildSMakesItsListOnceWhenShownAgain) {
   terrainDrawer = drawerFor(TerrainLook::SHADED);
   const Terrain terrain = makeTerrain(6, 6, 1);
   useTerrain(terrain, 1);
-  prepareShadedSurface();
+  prepareShadedSurface(sceneColours());
   initRenderState();
   initRenderState();  // shown again: the list is not made twice
   EXPECT_EQ(fake::journalOf("glNewList(").size(), 1u);

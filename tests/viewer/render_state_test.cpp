@@ -63,7 +63,7 @@ TEST_F(RenderState, BuildSAddsTheDepthTestAndCompilesItsSurface) {
   scene.heights = heights.data();
   scene.heightCount = heights.size();
   terrainDrawer = drawerFor(TerrainLook::SHADED);
-  prepareShadedSurface();
+  prepareShadedSurface(sceneColours());
   initRenderState();
   std::vector<std::string> journal = fake::journal();
   ASSERT_GT(journal.size(), plain.size() + 5);

@@ -88,7 +88,7 @@ double luminance(const Colour& c) { return 0.299 * c.red + 0.587 * c.green + 0.1
 // The surface's calls between glNewList and glEndList.
 std::vector<std::string> compiledSurface() {
   fake::clearJournal();
-  prepareShadedSurface();
+  prepareShadedSurface(sceneColours());
   setUpShadedSurface();
   const std::vector<std::string>& journal = fake::journal();
   std::vector<std::string> inside;
@@ -270,7 +270,7 @@ TEST_F(ShadedSurfaceTest, TheFarCornerLandsWhereTheFramingPutsIt) {
 TEST_F(ShadedSurfaceTest, TheTextureIsMadeOnceWithItsMipmaps) {
   const Grid grid = plane(0.2, 0.1);
   useGrid(grid);
-  prepareShadedSurface();
+  prepareShadedSurface(sceneColours());
   setUpShadedSurface();
   setUpShadedSurface();  // shown again
   EXPECT_EQ(fake::journalOf("glGenTextures("), std::vector<std::string>{"glGenTextures(1)"});
@@ -313,7 +313,7 @@ TEST_F(ShadedSurfaceTest, WithoutAListOrATexture) {
     useGrid(grid);
     fake::results().genLists = c.genLists;
     fake::clearJournal();
-    prepareShadedSurface();
+    prepareShadedSurface(sceneColours());
     setUpShadedSurface();
     EXPECT_EQ(fake::journalOf("gluBuild2DMipmaps(").size(), c.textured ? 1u : 0u);
     // No list of name 0 is begun when none can be had.

@@ -136,7 +136,7 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
                         {"noise with a hole", holed, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SurfaceChunks chunks = makeSurfaceChunks(c.grid.stored());
+    const SurfaceChunks chunks = makeSurfaceChunks(c.grid.stored(), heightRange(c.grid.stored()));
     ASSERT_EQ(chunks.levels.size(), 4u);
     double floor = std::numeric_limits<double>::infinity();
     for (double h : c.grid.heights) {
@@ -175,7 +175,7 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
 // sharing their side, the last ones cut at the grid's rim.
 TEST(SurfaceChunksTest, ChunksShareTheirSidesAndEndAtTheRim) {
   const Grid grid = gridOf(301, 201, [](std::int64_t, std::int64_t) { return 0.0; });
-  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored());
+  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored(), heightRange(grid.stored()));
   // Level 2: chunks of 128 cells.
   const Block first = chunkBlock(chunks, {2, 0, 0});
   EXPECT_EQ(first.firstColumn, 1);

@@ -21,6 +21,21 @@
 
 namespace viewer_test {
 
+// The colours of the terrain in the scene, in its own range, kept where the
+// surface drawn with them finds them.
+inline const GridColours& sceneColours() {
+  static GridColours colours;
+  const StoredGrid grid{scene.heights, scene.columnCount, scene.rowCount};
+  colours = gridColours(grid, heightRange(grid));
+  return colours;
+}
+
+// The mean colour of a block worked out from the grid's heights, point by
+// point: what the surfaces' colours must show.
+inline SurfaceColour blockColour(const StoredGrid& grid, HeightRange range, const Block& block) {
+  return meanColour(block, [&](std::int64_t column, std::int64_t row) { return surfaceColourAt(grid, range, column, row); });
+}
+
 // An argument bound as float, or as double, as the journal writes it.
 inline std::string f(double value) { return fake::number(static_cast<float>(value)); }
 inline std::string d(double value) { return fake::number(value); }

@@ -118,8 +118,9 @@ TEST(WholeProgram, BuildSRunsFromStartToExitStatusZero) {
 
   EXPECT_EQ(fake::runToExit([] { runHaldrun(BUILDS[buildIndex('s')]); }), 0);
 
-  EXPECT_EQ(shadedSurface.range.lowest, 0);
-  EXPECT_EQ(shadedSurface.range.highest, 4);
+  ASSERT_NE(shadedSurface.colours, nullptr);
+  EXPECT_EQ(shadedSurface.colours->range.lowest, 0);
+  EXPECT_EQ(shadedSurface.colours->range.highest, 4);
   EXPECT_EQ(fake::journalOf("gluBuild2DMipmaps("),
             std::vector<std::string>{"gluBuild2DMipmaps(3553, 3, 7, 7, 6407, 5121)"});
   EXPECT_EQ(fake::journalOf("glNewList(").size(), 1u);
