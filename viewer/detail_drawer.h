@@ -33,10 +33,11 @@ constexpr bool CULLS_BACK_FACES = sizeof(void*) == 8;
 
 // What is kept between frames: display lists (each of a chunk or a quarter:
 // at most 33 x 33 vertices and skirts) and texture tiles (at most 512 x 512
-// texels and their mipmaps).
+// texels and their mipmaps, 1 to 1.4 MB each). A grazing view of 8193 x 8193
+// draws with 108 tiles; a 4096 x 4096 grid has 85 in all.
 struct DetailBudget {
   std::int32_t lists = 1024;
-  std::int32_t tiles = 96;
+  std::int32_t tiles = 160;
 };
 
 // The last frame's work, for benchmarks and tests.
