@@ -101,14 +101,37 @@ constexpr std::uint32_t WM_CLOSE = 0x0010;
 constexpr std::uint32_t WM_QUIT = 0x0012;
 constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;
 constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+constexpr std::uint32_t WM_KEYUP = 0x0101;
+constexpr std::uint32_t WM_CHAR = 0x0102;
+constexpr std::uint32_t WM_COMMAND = 0x0111;
 constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
+
+// The mouse messages' key states, and a notch of the wheel.
+constexpr WParam MK_LBUTTON = 0x0001;
+constexpr WParam MK_RBUTTON = 0x0002;
+constexpr WParam MK_SHIFT = 0x0004;
+constexpr std::int32_t WHEEL_DELTA = 120;
 
 // Virtual-key codes.
+constexpr WParam VK_SHIFT = 0x10;
 constexpr WParam VK_ESCAPE = 0x1B;
+constexpr WParam VK_SPACE = 0x20;
+constexpr WParam VK_PRIOR = 0x21;  // Page Up
+constexpr WParam VK_NEXT = 0x22;   // Page Down
+constexpr WParam VK_HOME = 0x24;
 constexpr WParam VK_LEFT = 0x25;
 constexpr WParam VK_UP = 0x26;
 constexpr WParam VK_RIGHT = 0x27;
 constexpr WParam VK_DOWN = 0x28;
+constexpr WParam VK_F1 = 0x70;
+constexpr WParam VK_F5 = 0x74;
 
 // Window system values.
 constexpr std::uint32_t CS_OWNDC = 0x0020;
@@ -196,30 +219,7 @@ struct OPENFILENAMEA {
 };
 static_assert(sizeof(OPENFILENAMEA) == (sizeof(void*) == 4 ? 88 : 152));
 
-constexpr std::uint32_t WM_KEYUP = 0x0101;
-constexpr std::uint32_t WM_CHAR = 0x0102;
-constexpr std::uint32_t WM_COMMAND = 0x0111;
-constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
-constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
-constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
-constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
-constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
-constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
-constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
-
-constexpr WParam MK_LBUTTON = 0x0001;
-constexpr WParam MK_RBUTTON = 0x0002;
-constexpr WParam MK_SHIFT = 0x0004;
-constexpr std::int32_t WHEEL_DELTA = 120;
-
-constexpr WParam VK_SHIFT = 0x10;
-constexpr WParam VK_SPACE = 0x20;
-constexpr WParam VK_PRIOR = 0x21;  // Page Up
-constexpr WParam VK_NEXT = 0x22;   // Page Down
-constexpr WParam VK_HOME = 0x24;
-constexpr WParam VK_F1 = 0x70;
-constexpr WParam VK_F5 = 0x74;
-
+// The explorer's window, menu bar, Open dialog and overlay font.
 constexpr std::uint32_t CS_DBLCLKS = 0x0008;
 constexpr std::uint32_t MF_STRING = 0x0000;
 constexpr std::uint32_t MF_UNCHECKED = 0x0000;
