@@ -235,12 +235,8 @@ struct ChunkSpan {
   std::int64_t across, down, acrossEnd, downEnd;
 };
 ChunkSpan spanOf(const ChunkPart& part) {
-  const SurfaceChunks& chunks = detailDrawer.chunks;
-  ChunkPlace place = part.place;
-  if (part.quarter != WHOLE_CHUNK) {
-    place = {place.level - 1, 2 * place.across + (part.quarter & 1), 2 * place.down + (part.quarter >> 1)};
-  }
-  const ChunkLevel& finest = chunks.levels.front();
+  const ChunkPlace place = coveredPlace(part);
+  const ChunkLevel& finest = detailDrawer.chunks.levels.front();
   const std::int64_t across = place.across << place.level;
   const std::int64_t down = place.down << place.level;
   return {across, down, std::min(across + (std::int64_t{1} << place.level), finest.across),

@@ -130,7 +130,7 @@ template <typename Each>
 void eachChild(const SurfaceChunks& chunks, const ChunkPlace& place, const Each& each) {
   const ChunkLevel& finer = chunks.levels[place.level - 1];
   for (int quarter = 0; quarter < 4; ++quarter) {
-    const ChunkPlace child{place.level - 1, 2 * place.across + (quarter & 1), 2 * place.down + (quarter >> 1)};
+    const ChunkPlace child = quarterPlace(place, quarter);
     if (child.across < finer.across && child.down < finer.down) each(quarter, child);
   }
 }
@@ -180,12 +180,6 @@ void visit(Choice& choice, const ChunkPlace& place) {
 }
 
 }  // namespace
-
-Block partBlock(const SurfaceChunks& chunks, const ChunkPart& part) {
-  if (part.quarter == WHOLE_CHUNK) return chunkBlock(chunks, part.place);
-  const ChunkPlace& p = part.place;
-  return chunkBlock(chunks, {p.level - 1, 2 * p.across + (part.quarter & 1), 2 * p.down + (part.quarter >> 1)});
-}
 
 void chooseDetail(const SurfaceChunks& chunks, const DetailRules& rules, const DetailView& view,
                   std::vector<ChunkPart>& chosen) {

@@ -47,8 +47,20 @@ struct ChunkPart {
   int quarter = WHOLE_CHUNK;
 };
 
+// The child of a chunk in one of its quarters, a level finer.
+inline ChunkPlace quarterPlace(const ChunkPlace& place, int quarter) {
+  return {place.level - 1, 2 * place.across + (quarter & 1), 2 * place.down + (quarter >> 1)};
+}
+
+// The chunk whose place a part covers: its own, or its quarter's child.
+inline ChunkPlace coveredPlace(const ChunkPart& part) {
+  return part.quarter == WHOLE_CHUNK ? part.place : quarterPlace(part.place, part.quarter);
+}
+
 // The grid points a part covers, bounds included.
-Block partBlock(const SurfaceChunks& chunks, const ChunkPart& part);
+inline Block partBlock(const SurfaceChunks& chunks, const ChunkPart& part) {
+  return chunkBlock(chunks, coveredPlace(part));
+}
 
 // The parts to draw, in `chosen` (emptied first), those sharing a texture
 // one after another. In full detail, every chunk of level 0, seen or not.
