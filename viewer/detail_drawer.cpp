@@ -41,13 +41,12 @@ void emptyPool(NamePool& pool, std::size_t holders) {
 using SkirtSides = unsigned;
 constexpr SkirtSides SKIRT_CHOICES = 16;
 
-// The lists' holders: each chunk whole and its four quarters, each with
-// every choice of skirted sides.
-constexpr std::size_t PARTS_A_CHUNK = 5;
+// The lists' holders: each chunk whole and its four quarters, plain and
+// centred, each with every choice of skirted sides.
+constexpr std::size_t PARTS_A_CHUNK = 10;
 std::size_t partIndex(const ChunkPart& part, SkirtSides skirted) {
-  return (chunkIndex(detailDrawer.chunks, part.place) * PARTS_A_CHUNK + static_cast<std::size_t>(part.quarter + 1)) *
-             SKIRT_CHOICES +
-         skirted;
+  const std::size_t form = static_cast<std::size_t>(part.quarter + 1) * 2 + (part.centred ? 1 : 0);
+  return (chunkIndex(detailDrawer.chunks, part.place) * PARTS_A_CHUNK + form) * SKIRT_CHOICES + skirted;
 }
 
 // Every list free for the terrain's parts: their names are compiled again
@@ -285,6 +284,13 @@ SkirtSides skirtedSides(const ChunkPart& part) {
   return skirted;
 }
 
+// Cells along a side from grid point `first` to `last` at `step` that are
+// at least 2 cells across: all but a last one cut short.
+std::int64_t wideCells(std::int64_t first, std::int64_t last, std::int64_t step) {
+  const std::int64_t cells = vertexCount(first, last, step) - 1;
+  return cells > 0 && last - vertexAt(cells - 1, first, last, step) < 2 ? cells - 1 : cells;
+}
+
 // The triangles of a part that have an area: its cells' and its skirts'.
 std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
   const DetailDrawer& drawer = detailDrawer;
@@ -293,6 +299,9 @@ std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
   const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, step) - 1;
   const std::int64_t down = vertexCount(b.firstRow, b.lastRow, step) - 1;
   std::int64_t triangles = 2 * across * down;
+  if (part.centred) {
+    triangles += 2 * wideCells(b.firstColumn, b.lastColumn, step) * wideCells(b.firstRow, b.lastRow, step);
+  }
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, part.place)];
   for (const SideLine& side : sidesOf(b)) {
     if (hangsSkirt(part, skirted, side.side, chunk)) triangles += 2 * (side.alongRow ? across : down);
@@ -322,8 +331,36 @@ void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, doubl
   strip.drop = drop;
 }
 
-// A part's cells, a run for each pair of vertex rows, and the skirts of the
-// chunk's sides it lies on, a run of each side's vertices and, under each,
+// A centred part's cells, each four triangles around its middle point
+// (two, as the strips split them, where it has none), counterclockwise
+// seen from above.
+void sendCentredCells(const ChunkCalls& calls, std::int64_t across, std::int64_t down) {
+  const Block& b = calls.block;
+  for (std::int64_t j = 0; j + 1 < down; ++j) {
+    const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, calls.step);
+    const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, calls.step);
+    for (std::int64_t i = 0; i + 1 < across; ++i) {
+      const std::int64_t west = vertexAt(i, b.firstColumn, b.lastColumn, calls.step);
+      const std::int64_t east = vertexAt(i + 1, b.firstColumn, b.lastColumn, calls.step);
+      using Point = std::array<std::int64_t, 2>;
+      const Point northWest{west, north}, southWest{west, south}, southEast{east, south}, northEast{east, north};
+      if (!hasMiddle(west, east, north, south)) {
+        for (const Point& point : {northWest, southWest, northEast, southWest, southEast, northEast}) {
+          sendPoint(calls, point[0], point[1], 0);
+        }
+        continue;
+      }
+      const Point middle{middleOf(west, east), middleOf(north, south)};
+      for (const Point& point : {northWest, southWest, middle, southWest, southEast, middle, southEast, northEast,
+                                 middle, northEast, northWest, middle}) {
+        sendPoint(calls, point[0], point[1], 0);
+      }
+    }
+  }
+}
+
+// A part's cells, a run for each pair of vertex rows (centred: triangles of
+// their own), and the skirts of the chunk's sides it lies on, a run of each side's vertices and, under each,
 // one `depth` lower. The cells face up and the skirts outwards
 // (counterclockwise seen so), and every run starts at an even vertex, so
 // that culling the back faces leaves what shows.
@@ -337,9 +374,14 @@ void sendPart(const ChunkPart& part, SkirtSides skirted, double exaggeration) {
   const Block& b = calls.block;
   const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, calls.step);
   const std::int64_t down = vertexCount(b.firstRow, b.lastRow, calls.step);
+  if (part.centred) {
+    call::glBegin(GL_TRIANGLES);
+    sendCentredCells(calls, across, down);
+    call::glEnd();
+  }
   JoinedStrip strip{calls};
   call::glBegin(GL_TRIANGLE_STRIP);
-  for (std::int64_t j = 0; j + 1 < down; ++j) {
+  for (std::int64_t j = 0; !part.centred && j + 1 < down; ++j) {
     const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, calls.step);
     const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, calls.step);
     for (std::int64_t i = 0; i < across; ++i) {

@@ -111,11 +111,12 @@ double verticalPixels(const Choice& choice, double length, const Box& box) {
   return squared > 0 ? length * choice.pixelsPerUnit * h / squared : HUGE_VAL;
 }
 
-bool fineEnough(const Choice& choice, const ChunkPlace& place, const Chunk& chunk, const Box& box) {
+// Whether a chunk's surface of that error may be drawn.
+bool fineEnough(const Choice& choice, const ChunkPlace& place, double error, const Box& box) {
   if (place.level == 0) return true;
   if (choice.view.fullDetail) return false;
   const SurfaceFrame& frame = choice.rules.frame;
-  if (!(verticalPixels(choice, chunk.error * frame.scale * std::fabs(choice.view.exaggeration), box) <=
+  if (!(verticalPixels(choice, error * frame.scale * std::fabs(choice.view.exaggeration), box) <=
         PIXEL_ERROR)) {
     return false;
   }
@@ -137,9 +138,9 @@ void eachChild(const SurfaceChunks& chunks, const ChunkPlace& place, const Each&
 
 // A chunk to draw: whole where every quarter shows, else its quarters that
 // do, each seen by the box of the child in its place.
-void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk) {
+void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk, bool centred) {
   if (place.level == 0 || choice.view.fullDetail) {
-    choice.chosen.push_back({place, WHOLE_CHUNK});
+    choice.chosen.push_back({place, WHOLE_CHUNK, false});
     return;
   }
   const double deepest = *std::max_element(chunk.skirts.begin(), chunk.skirts.end());
@@ -153,18 +154,22 @@ void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk) {
     if (!outside(choice.planes, boxOf(choice, child, part))) showing[shown++] = quarter;
   });
   if (shown == children) {
-    choice.chosen.push_back({place, WHOLE_CHUNK});
+    choice.chosen.push_back({place, WHOLE_CHUNK, centred});
     return;
   }
-  for (std::size_t n = 0; n < shown; ++n) choice.chosen.push_back({place, showing[n]});
+  for (std::size_t n = 0; n < shown; ++n) choice.chosen.push_back({place, showing[n], centred});
 }
 
 void visit(Choice& choice, const ChunkPlace& place) {
   const Chunk& chunk = choice.chunks.chunks[chunkIndex(choice.chunks, place)];
   const Box box = boxOf(choice, place, chunk);
   if (!choice.view.fullDetail && outside(choice.planes, box)) return;
-  if (fineEnough(choice, place, chunk, box)) {
-    choose(choice, place, chunk);
+  if (fineEnough(choice, place, chunk.error, box)) {
+    choose(choice, place, chunk, false);
+    return;
+  }
+  if (fineEnough(choice, place, chunk.centredError, box)) {
+    choose(choice, place, chunk, true);
     return;
   }
   // The children on the eye's side first, so that nearer surfaces are drawn

@@ -1,7 +1,8 @@
 // The chunks a frame of build S draws: from the coarsest level down, a chunk
 // outside the view is left out, and one whose error on the screen is at most
 // a pixel (and whose texture shows texels no larger than a pixel) is drawn,
-// whole or by the quarters that show; otherwise its children are looked at,
+// whole or by the quarters that show, plain or else centred (twice the
+// triangles, half its children's); otherwise its children are looked at,
 // the nearest first. Plain arithmetic on the view the caller set up: no calls.
 #pragma once
 
@@ -45,6 +46,7 @@ constexpr int WHOLE_CHUNK = -1;
 struct ChunkPart {
   ChunkPlace place;
   int quarter = WHOLE_CHUNK;
+  bool centred = false;  // each cell four triangles around its middle point
 };
 
 // The child of a chunk in one of its quarters, a level finer.

@@ -106,46 +106,121 @@ double rowError(const SurfaceChunks& chunks, std::int64_t row, std::int64_t from
   return error;
 }
 
-// The largest difference between a chunk's surface and the grid points it
-// covers. In a cell from (west, north) to (east, south), u eastwards and v
-// southwards from 0 to 1, the triangle of the north-west corner holds
-// u + v <= 1, that is (column - west) x height <= (south - row) x width in
-// whole numbers; the south-east corner's the rest.
-double surfaceError(const SurfaceChunks& chunks, const ChunkPlace& place) {
+// A cell of a chunk's surface: its corners' grid lines, and the last row
+// and column of its grid points that it answers for (a line shared with the
+// next cell is the next cell's).
+struct Cell {
+  std::int64_t west, east, north, south;
+  std::int64_t lastColumn, lastRow;
+};
+
+// The plane through three grid points at their surface heights.
+struct PlaneOfHeights {
+  double column, row, height;  // a point of it
+  double eastward, southward;  // its rise a column and a row
+};
+PlaneOfHeights planeThrough(const SurfaceChunks& chunks, std::int64_t c0, std::int64_t r0, std::int64_t c1,
+                            std::int64_t r1, std::int64_t c2, std::int64_t r2) {
+  const double h0 = surfaceHeight(chunks, c0, r0);
+  const double dh1 = surfaceHeight(chunks, c1, r1) - h0, dh2 = surfaceHeight(chunks, c2, r2) - h0;
+  const double dc1 = static_cast<double>(c1 - c0), dr1 = static_cast<double>(r1 - r0);
+  const double dc2 = static_cast<double>(c2 - c0), dr2 = static_cast<double>(r2 - r0);
+  const double area = dc1 * dr2 - dc2 * dr1;
+  return {static_cast<double>(c0), static_cast<double>(r0), h0, (dh1 * dr2 - dh2 * dr1) / area,
+          (dc1 * dh2 - dc2 * dh1) / area};
+}
+
+// rowError over columns `from` to `to` of a row under a plane.
+double planeError(const SurfaceChunks& chunks, std::int64_t row, std::int64_t from, std::int64_t to,
+                  const PlaneOfHeights& plane, double error) {
+  if (from > to) return error;
+  const double start = plane.height + plane.eastward * (static_cast<double>(from) - plane.column) +
+                       plane.southward * (static_cast<double>(row) - plane.row);
+  return rowError(chunks, row, from, to, start, plane.eastward, error);
+}
+
+// A cell split from its south-west to its north-east corner. In it, u
+// eastwards and v southwards from 0 to 1, the triangle of the north-west
+// corner holds u + v <= 1, that is (column - west) x height <= (south - row)
+// x width in whole numbers; the south-east corner's the rest.
+double plainCellError(const SurfaceChunks& chunks, const Cell& cell, double error) {
+  const std::int64_t width = cell.east - cell.west, height = cell.south - cell.north;
+  const double northWest = surfaceHeight(chunks, cell.west, cell.north);
+  const double northEast = surfaceHeight(chunks, cell.east, cell.north);
+  const double southWest = surfaceHeight(chunks, cell.west, cell.south);
+  const double southEast = surfaceHeight(chunks, cell.east, cell.south);
+  const double eastward = 1 / static_cast<double>(width);
+  for (std::int64_t row = cell.north; row <= cell.lastRow; ++row) {
+    const double v = static_cast<double>(row - cell.north) / static_cast<double>(height);
+    const std::int64_t diagonal = std::min(cell.west + (cell.south - row) * width / height, cell.lastColumn);
+    error = rowError(chunks, row, cell.west, diagonal, northWest + v * (southWest - northWest),
+                     (northEast - northWest) * eastward, error);
+    // East of the diagonal: from the south-east corner's edges.
+    const double atEast = southEast + (1 - v) * (northEast - southEast);
+    const double first = static_cast<double>(cell.east - diagonal - 1) * eastward;
+    error = rowError(chunks, row, diagonal + 1, cell.lastColumn, atEast + first * (southWest - southEast),
+                     (southEast - southWest) * eastward, error);
+  }
+  return error;
+}
+
+// A cell of four triangles around its middle point. A row of the northern
+// half crosses the west triangle up to the line from the north-west corner
+// to the middle, the east one from the line from the north-east corner, and
+// the north one between; a row of the southern half likewise, with the south
+// triangle between. A point on a line is on both triangles, at one height.
+double centredCellError(const SurfaceChunks& chunks, const Cell& cell, double error) {
+  const std::int64_t column = middleOf(cell.west, cell.east), middleRow = middleOf(cell.north, cell.south);
+  const PlaneOfHeights west = planeThrough(chunks, cell.west, cell.north, cell.west, cell.south, column, middleRow);
+  const PlaneOfHeights east = planeThrough(chunks, cell.east, cell.south, cell.east, cell.north, column, middleRow);
+  const PlaneOfHeights north =
+      planeThrough(chunks, cell.east, cell.north, cell.west, cell.north, column, middleRow);
+  const PlaneOfHeights south =
+      planeThrough(chunks, cell.west, cell.south, cell.east, cell.south, column, middleRow);
+  for (std::int64_t row = cell.north; row <= cell.lastRow; ++row) {
+    const bool northern = row <= middleRow;
+    // How far the row lies from the cell's side towards the middle: along / of.
+    const std::int64_t along = northern ? row - cell.north : cell.south - row;
+    const std::int64_t of = northern ? middleRow - cell.north : cell.south - middleRow;
+    const std::int64_t lastWest = cell.west + along * (column - cell.west) / of;
+    const std::int64_t firstEast = cell.east - along * (cell.east - column) / of;
+    error = planeError(chunks, row, cell.west, std::min(lastWest, cell.lastColumn), west, error);
+    error = planeError(chunks, row, lastWest + 1, std::min(firstEast - 1, cell.lastColumn),
+                       northern ? north : south, error);
+    error = planeError(chunks, row, std::max(firstEast, lastWest + 1), cell.lastColumn, east, error);
+  }
+  return error;
+}
+
+struct SurfaceErrors {
+  double plain = 0, centred = 0;
+};
+
+// The largest differences between a chunk's surfaces and the grid points it
+// covers.
+SurfaceErrors surfaceErrors(const SurfaceChunks& chunks, const ChunkPlace& place) {
   const Block block = chunkBlock(chunks, place);
   const std::int64_t step = chunks.levels[place.level].step;
   const std::int64_t across = vertexCount(block.firstColumn, block.lastColumn, step);
   const std::int64_t down = vertexCount(block.firstRow, block.lastRow, step);
-  double error = 0;
+  SurfaceErrors errors;
   for (std::int64_t j = 0; j + 1 < down; ++j) {
-    const std::int64_t north = vertexAt(j, block.firstRow, block.lastRow, step);
-    const std::int64_t south = vertexAt(j + 1, block.firstRow, block.lastRow, step);
-    const std::int64_t lastRow = j + 2 == down ? south : south - 1;  // a shared row once
-    const std::int64_t height = south - north;
+    Cell cell{};
+    cell.north = vertexAt(j, block.firstRow, block.lastRow, step);
+    cell.south = vertexAt(j + 1, block.firstRow, block.lastRow, step);
+    cell.lastRow = j + 2 == down ? cell.south : cell.south - 1;
     for (std::int64_t i = 0; i + 1 < across; ++i) {
-      const std::int64_t west = vertexAt(i, block.firstColumn, block.lastColumn, step);
-      const std::int64_t east = vertexAt(i + 1, block.firstColumn, block.lastColumn, step);
-      const std::int64_t lastColumn = i + 2 == across ? east : east - 1;
-      const std::int64_t width = east - west;
-      const double northWest = surfaceHeight(chunks, west, north);
-      const double northEast = surfaceHeight(chunks, east, north);
-      const double southWest = surfaceHeight(chunks, west, south);
-      const double southEast = surfaceHeight(chunks, east, south);
-      const double eastward = 1 / static_cast<double>(width);
-      for (std::int64_t row = north; row <= lastRow; ++row) {
-        const double v = static_cast<double>(row - north) / static_cast<double>(height);
-        const std::int64_t diagonal = std::min(west + (south - row) * width / height, lastColumn);
-        error = rowError(chunks, row, west, diagonal, northWest + v * (southWest - northWest),
-                         (northEast - northWest) * eastward, error);
-        // East of the diagonal: from the south-east corner's edges.
-        const double atEast = southEast + (1 - v) * (northEast - southEast);
-        const double first = static_cast<double>(east - diagonal - 1) * eastward;
-        error = rowError(chunks, row, diagonal + 1, lastColumn, atEast + first * (southWest - southEast),
-                         (southEast - southWest) * eastward, error);
-      }
+      cell.west = vertexAt(i, block.firstColumn, block.lastColumn, step);
+      cell.east = vertexAt(i + 1, block.firstColumn, block.lastColumn, step);
+      cell.lastColumn = i + 2 == across ? cell.east : cell.east - 1;
+      const double plain = plainCellError(chunks, cell, 0);
+      errors.plain = worse(errors.plain, plain);
+      errors.centred = hasMiddle(cell.west, cell.east, cell.north, cell.south)
+                           ? centredCellError(chunks, cell, errors.centred)
+                           : worse(errors.centred, plain);
     }
   }
-  return error;
+  return errors;
 }
 
 // The range of the heights of a chunk of level 0, from its grid points.
@@ -219,7 +294,9 @@ SurfaceChunks makeSurfaceChunks(const StoredGrid& grid, HeightRange range) {
           setRange(chunks, place, chunk);
         } else {
           mergeRange(chunks, place, chunk);
-          chunk.error = boundedError(chunk, surfaceError(chunks, place));
+          const SurfaceErrors errors = surfaceErrors(chunks, place);
+          chunk.error = boundedError(chunk, errors.plain);
+          chunk.centredError = boundedError(chunk, errors.centred);
         }
         setSkirts(chunks, place, chunk);
       }

@@ -5,7 +5,10 @@
 // chunks of CHUNK_CELLS of its cells, each the 2 x 2 chunks of level n - 1
 // under it; the last level is one chunk over the whole grid. A chunk's
 // surface is the triangles of its points that the drawer sends, each cell
-// split from its south-west to its north-east corner. Worked out once when a
+// split from its south-west to its north-east corner; its centred surface
+// (above level 0) adds each cell's middle grid point, the apex of the
+// cell's four triangles, half the triangles of the four chunks under it
+// with the same vertices along the sides. Worked out once when a
 // terrain is adopted, each chunk knows how far its surface strays from the
 // grid's heights under it, the range of its heights, and how deep its
 // skirts must hang so that no crack opens against a neighbour of another
@@ -40,6 +43,7 @@ struct ChunkLevel {
 // Heights in the grid's own units (before framing and exaggeration).
 struct Chunk {
   double error = 0;    // the largest |surface - grid height| over the grid points it covers
+  double centredError = 0;  // the same of its centred surface
   double lowest = 0;   // of its grid points' heights as drawn
   double highest = 0;
   std::array<double, 4> skirts{};  // how far below each side its skirt hangs; 0 on the grid's rim
@@ -84,6 +88,14 @@ inline std::int64_t vertexAt(std::int64_t index, std::int64_t first, std::int64_
   const std::int64_t position = first + index * step;
   return position < last ? position : last;
 }
+
+// A cell's middle grid point, where its centred surface has one: in a cell
+// at least 2 cells wide and high. A narrower cell (the last of a row or a
+// column) keeps its two triangles.
+inline bool hasMiddle(std::int64_t west, std::int64_t east, std::int64_t north, std::int64_t south) {
+  return east - west >= 2 && south - north >= 2;
+}
+inline std::int64_t middleOf(std::int64_t first, std::int64_t last) { return first + (last - first) / 2; }
 
 // The height a grid point is drawn at, as stored: its own, or the floor.
 inline double surfaceHeight(const SurfaceChunks& chunks, std::int64_t column, std::int64_t row) {

@@ -32,8 +32,9 @@ class DetailDrawerTest : public ::testing::Test {
   }
 };
 
-void append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
+template <typename Item>
+void append(std::vector<Item>& items, const std::vector<Item>& more) {
+  items.insert(items.end(), more.begin(), more.end());
 }
 
 struct Vertex {
@@ -53,9 +54,15 @@ std::vector<double> argumentsOf(const std::string& line) {
   return numbers;
 }
 
-// The vertices of each list compiled, in the order compiled.
-std::vector<std::vector<Vertex>> compiledLists() {
-  std::vector<std::vector<Vertex>> lists;
+// A primitive of a list: its mode and its vertices.
+struct Primitive {
+  std::uint32_t mode;
+  std::vector<Vertex> vertices;
+};
+
+// The primitives of each list compiled, in the order compiled.
+std::vector<std::vector<Primitive>> compiledPrimitives() {
+  std::vector<std::vector<Primitive>> lists;
   bool inside = false;
   for (const std::string& line : fake::journal()) {
     if (line.rfind("glNewList(", 0) == 0) {
@@ -63,10 +70,22 @@ std::vector<std::vector<Vertex>> compiledLists() {
       inside = true;
     } else if (line.rfind("glEndList(", 0) == 0) {
       inside = false;
+    } else if (inside && line.rfind("glBegin(", 0) == 0) {
+      lists.back().push_back({static_cast<std::uint32_t>(argumentsOf(line).at(0)), {}});
     } else if (inside && line.rfind("glVertex3f(", 0) == 0) {
       const std::vector<double> n = argumentsOf(line);
-      lists.back().push_back({n[0], n[1], n[2]});
+      lists.back().back().vertices.push_back({n[0], n[1], n[2]});
     }
+  }
+  return lists;
+}
+
+// The vertices of each list compiled, in the order compiled.
+std::vector<std::vector<Vertex>> compiledLists() {
+  std::vector<std::vector<Vertex>> lists;
+  for (const std::vector<Primitive>& primitives : compiledPrimitives()) {
+    lists.emplace_back();
+    for (const Primitive& primitive : primitives) append(lists.back(), primitive.vertices);
   }
   return lists;
 }
@@ -84,13 +103,13 @@ void adopt(const Grid& grid, const DetailBudget& budget = {}) {
   fake::clearJournal();
 }
 
-// Checks one chunk's strip: every triangle of no area, or within one cell
-// of `cell` units, the cells' facing up and the skirts' away from the
-// chunk's middle when the strip's odd triangles are turned as GL turns
-// them. Returns the triangles of no area.
-int checkStrip(const std::vector<Vertex>& strip, double cell, const Vertex& middle) {
+// Checks one primitive of a chunk, a strip or separate triangles: every
+// triangle of no area, or within one cell of `cell` units, the cells'
+// facing up and the skirts' away from the chunk's middle when a strip's odd
+// triangles are turned as GL turns them. Returns the triangles of no area.
+int checkStrip(const std::vector<Vertex>& strip, double cell, const Vertex& middle, bool separate = false) {
   int flat = 0;
-  for (std::size_t n = 2; n < strip.size(); ++n) {
+  for (std::size_t n = 2; n < strip.size(); n += separate ? 3 : 1) {
     const Vertex& a = strip[n - 2];
     const Vertex& b = strip[n - 1];
     const Vertex& c = strip[n];
@@ -101,8 +120,9 @@ int checkStrip(const std::vector<Vertex>& strip, double cell, const Vertex& midd
     }
     EXPECT_LE(std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x}), cell) << "triangle " << n;
     EXPECT_LE(std::max({a.z, b.z, c.z}) - std::min({a.z, b.z, c.z}), cell) << "triangle " << n;
-    const Vertex& first = n % 2 == 0 ? a : b;
-    const Vertex& second = n % 2 == 0 ? b : a;
+    const bool turned = !separate && n % 2 == 1;
+    const Vertex& first = turned ? b : a;
+    const Vertex& second = turned ? a : b;
     const double ux = second.x - first.x, uy = second.y - first.y, uz = second.z - first.z;
     const double vx = c.x - first.x, vy = c.y - first.y, vz = c.z - first.z;
     const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
@@ -117,16 +137,58 @@ int checkStrip(const std::vector<Vertex>& strip, double cell, const Vertex& midd
   return flat;
 }
 
+// The largest difference between a grid's heights over a block and a
+// part's cells (its triangles that have an area seen from above), in the
+// grid's units, each cell tried at the grid points of its bounds by their
+// barycentric coordinates; every grid point of the block must lie on one.
+double largestStray(const std::vector<Primitive>& primitives, const Grid& grid, const Block& block) {
+  const SurfaceFrame frame = frameOf(grid.stored());
+  const auto gridPoint = [&frame](double x, double middle) { return std::llround(x / frame.scale + middle); };
+  const std::int64_t width = block.lastColumn - block.firstColumn + 1;
+  std::vector<bool> on(static_cast<std::size_t>(width * (block.lastRow - block.firstRow + 1)), false);
+  double stray = 0;
+  for (const Primitive& primitive : primitives) {
+    const std::vector<Vertex>& v = primitive.vertices;
+    const bool separate = primitive.mode == GL_TRIANGLES;
+    for (std::size_t n = 2; n < v.size(); n += separate ? 3 : 1) {
+      const std::array<Vertex, 3> t{v[n - 2], v[n - 1], v[n]};
+      const double area = (t[1].x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (t[1].z - t[0].z);
+      if (std::fabs(area) < 1e-9) continue;  // of no area, or a skirt
+      const auto [west, east] = std::minmax({t[0].x, t[1].x, t[2].x});
+      const auto [north, south] = std::minmax({t[0].z, t[1].z, t[2].z});
+      for (std::int64_t row = gridPoint(north, frame.middleRow); row <= gridPoint(south, frame.middleRow); ++row) {
+        for (std::int64_t column = gridPoint(west, frame.middleColumn); column <= gridPoint(east, frame.middleColumn);
+             ++column) {
+          const double x = (static_cast<double>(column) - frame.middleColumn) * frame.scale;
+          const double z = (static_cast<double>(row) - frame.middleRow) * frame.scale;
+          const double b1 = ((x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (z - t[0].z)) / area;
+          const double b2 = ((t[1].x - t[0].x) * (z - t[0].z) - (x - t[0].x) * (t[1].z - t[0].z)) / area;
+          const double b0 = 1 - b1 - b2;
+          if (b0 < -1e-4 || b1 < -1e-4 || b2 < -1e-4) continue;  // vertices are floats
+          const double height = grid.heights[static_cast<std::size_t>((row - 1) * grid.columns + column - 1)];
+          const double drawn = (b0 * t[0].y + b1 * t[1].y + b2 * t[2].y) / frame.scale;
+          stray = std::max(stray, std::fabs(height - drawn));
+          on[static_cast<std::size_t>((row - block.firstRow) * width + column - block.firstColumn)] = true;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(std::count(on.begin(), on.end(), false), 0) << "grid points on no cell";
+  return stray;
+}
+
 // Along every side where two chosen chunks of different levels meet, the
 // higher one's skirt reaches down to the lower one's surface at every grid
 // point; where both have a vertex, their heights are the same; where both
-// are of one level, no skirt hangs. Every chunk's strip passes checkStrip.
+// are of one level, no skirt hangs. Every chunk's strip passes checkStrip,
+// and strays from the heights by its error.
 TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
-  const Grid grid = gridOf(600, 401, waves);
+  const Grid grid = gridOf(600, 402, waves);
   adopt(grid);
   drawDetailSurface(viewFrom({-105, 28, 112}, {40, 0, -40}, {0, 1, 0}, 2, 500, 500));
   const std::vector<ChunkPart> chosen = detailDrawer.chosen;
   const std::vector<std::vector<Vertex>> lists = compiledLists();
+  const std::vector<std::vector<Primitive>> primitives = compiledPrimitives();
   ASSERT_EQ(lists.size(), chosen.size());
   const SurfaceFrame frame = frameOf(grid.stored());
   const SurfaceChunks& chunks = detailDrawer.chunks;
@@ -142,7 +204,21 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
     const double step = static_cast<double>(chunks.levels[chosen[n].place.level].step);
     const Vertex middle{(static_cast<double>(block.firstColumn + block.lastColumn) / 2 - frame.middleColumn) * frame.scale, 0,
                         (static_cast<double>(block.firstRow + block.lastRow) / 2 - frame.middleRow) * frame.scale};
-    checkStrip(lists[n], step * frame.scale + 1e-4, middle);
+    for (const Primitive& primitive : primitives[n]) {
+      ASSERT_TRUE(primitive.mode == GL_TRIANGLE_STRIP || primitive.mode == GL_TRIANGLES);
+      checkStrip(primitive.vertices, step * frame.scale + 1e-4, middle, primitive.mode == GL_TRIANGLES);
+    }
+    // What is drawn strays from the grid as far as the chunk's error of its
+    // form says: a whole chunk as far, a quarter no farther.
+    const Chunk& chunk = chunks.chunks[chunkIndex(chunks, chosen[n].place)];
+    const double stray = largestStray(primitives[n], grid, partBlock(chunks, chosen[n]));
+    const double error = chosen[n].centred ? chunk.centredError : chunk.error;
+    SCOPED_TRACE("part " + std::to_string(n) + (chosen[n].centred ? ", centred" : "") +
+                 (chosen[n].quarter == WHOLE_CHUNK ? "" : ", a quarter"));
+    EXPECT_LE(stray, error + 1e-4);
+    if (chosen[n].quarter == WHOLE_CHUNK) {
+      EXPECT_NEAR(stray, error, 1e-4);
+    }
     for (const Vertex& v : lists[n]) {
       const Point point{std::llround(v.x / frame.scale + frame.middleColumn), std::llround(v.z / frame.scale + frame.middleRow)};
       auto [at, fresh] = spans[n].try_emplace(point, Span{v.y, v.y});
@@ -211,6 +287,23 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   EXPECT_EQ(coarsest->place.level, 2u) << "levels 0 to 2 in view";
   EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) { return part.quarter != WHOLE_CHUNK; }))
       << "quarters of chunks in part out of view";
+  EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) { return part.centred; }))
+      << "centred chunks";
+  std::int64_t triangles = 0;
+  for (const std::vector<Primitive>& list : primitives) {
+    for (const Primitive& primitive : list) {
+      const std::vector<Vertex>& v = primitive.vertices;
+      const bool separate = primitive.mode == GL_TRIANGLES;
+      for (std::size_t n = 2; n < v.size(); n += separate ? 3 : 1) {
+        const Vertex u{v[n - 1].x - v[n - 2].x, v[n - 1].y - v[n - 2].y, v[n - 1].z - v[n - 2].z};
+        const Vertex w{v[n].x - v[n - 2].x, v[n].y - v[n - 2].y, v[n].z - v[n - 2].z};
+        const double normal = std::fabs(u.y * w.z - u.z * w.y) + std::fabs(u.z * w.x - u.x * w.z) +
+                              std::fabs(u.x * w.y - u.y * w.x);
+        if (normal > 0) ++triangles;
+      }
+    }
+  }
+  EXPECT_EQ(triangles, detailDrawer.statistics.triangles) << "the triangles counted are those sent";
 }
 
 // Looking east from the middle of the grid, every chunk sent reaches east

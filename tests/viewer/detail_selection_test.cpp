@@ -75,6 +75,45 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
   }
 }
 
+// A grid of 1025 x 1025 points, flat but for a bump of height b at every
+// point 2 columns and 2 rows past a multiple of 4 (from 1). The bumps are
+// vertices of level 1, whose sides stray by b / 2 between them; level 2
+// misses them, b, but its centred surface has them as middle points and
+// strays by b / 2; coarser levels miss them either way. With b 2 / 250
+// units, seen face on from d units beyond the east rim (250 pixels a unit
+// at a distance of 1), b shows as 2 / d pixels.
+TEST(DetailSelectionTest, CentredWhereTheMiddlePointsBringTheErrorWithinAPixel) {
+  constexpr std::int64_t SIZE = 1025;
+  const double scale = SURFACE_SPAN / (SIZE - 1);
+  const double bump = 2 / (250 * scale);
+  const Grid grid = gridOf(SIZE, SIZE, [bump](std::int64_t c, std::int64_t r) {
+    return (c - 1) % 4 == 2 && (r - 1) % 4 == 2 ? bump : 0.0;
+  });
+  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored(), heightRange(grid.stored()));
+  struct Case {
+    double distance;
+    std::size_t level;
+    bool centred;
+  };
+  const Case cases[] = {{0.9, 0, false}, {1.1, 2, true}, {1.9, 2, true}, {2.1, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("distance " + std::to_string(c.distance));
+    const double top = bump * scale;
+    const DetailView view = viewFrom({SURFACE_SPAN / 2 + c.distance, top, 0}, {0, top, 0}, {0, 1, 0}, 1, 500, 500);
+    std::vector<ChunkPart> chosen;
+    chooseDetail(chunks, {frameOf(grid.stored()), false, 0}, view, chosen);
+    int found = 0;
+    for (const ChunkPart& part : chosen) {
+      const Block block = partBlock(chunks, part);
+      if (block.lastColumn != SIZE || block.firstRow > 513 || block.lastRow < 513) continue;
+      EXPECT_EQ(part.place.level, c.level);
+      EXPECT_EQ(part.centred, c.centred);
+      ++found;
+    }
+    EXPECT_GE(found, 1) << "a chunk at the rim's middle";
+  }
+}
+
 // Looking east from the middle of a grid, nothing wholly west of the eye is
 // chosen, neither a chunk nor a quarter of one drawn whole; from beyond the
 // east rim looking away, nothing at all. In full detail, every chunk of

@@ -55,13 +55,14 @@ TEST(SurfaceChunksTest, LevelsOfAnySizeAndShape) {
 }
 
 // What a chunk's brute force finds: the largest difference between the
-// heights and the triangles of the chunk, each triangle tried at every
-// grid point by its barycentric coordinates, and the heights' range.
+// heights and the triangles of the chunk (plain or centred), each triangle
+// tried at every grid point by its barycentric coordinates, and the
+// heights' range.
 struct Brute {
   double error, lowest, highest;
 };
 
-Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_t step) {
+Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_t step, bool centred) {
   const auto height = [&](std::int64_t c, std::int64_t r) {
     const double h = grid.heights[static_cast<std::size_t>((r - 1) * grid.columns + c - 1)];
     return std::isfinite(h) ? h : floor;
@@ -72,7 +73,8 @@ Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_
   for (std::int64_t r = block.firstRow; r < block.lastRow; r += step) zs.push_back(r);
   zs.push_back(block.lastRow);
   // The cell around a point, found by search; its triangles as the strips
-  // make them: (NW, SW, NE) and (SW, NE, SE).
+  // make them: (NW, SW, NE) and (SW, NE, SE); centred, four around the
+  // middle point where the cell is 2 cells wide and high.
   const auto cellOf = [](const std::vector<std::int64_t>& lines, std::int64_t at) {
     const auto above = std::upper_bound(lines.begin(), lines.end(), at);
     return std::min<std::size_t>(static_cast<std::size_t>(above - lines.begin()) - 1, lines.size() - 2);
@@ -88,7 +90,12 @@ Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_
       const std::size_t i = cellOf(xs, c), j = cellOf(zs, r);
       const Corner nw{xs[i], zs[j]}, ne{xs[i + 1], zs[j]}, sw{xs[i], zs[j + 1]}, se{xs[i + 1], zs[j + 1]};
       bool inside = false;
-      for (const std::array<Corner, 3>& t : {std::array<Corner, 3>{nw, sw, ne}, std::array<Corner, 3>{sw, ne, se}}) {
+      std::vector<std::array<Corner, 3>> triangles{{nw, sw, ne}, {sw, ne, se}};
+      if (centred && ne.c - nw.c >= 2 && sw.r - nw.r >= 2) {
+        const Corner m{nw.c + (ne.c - nw.c) / 2, nw.r + (sw.r - nw.r) / 2};
+        triangles = {{nw, sw, m}, {sw, se, m}, {se, ne, m}, {ne, nw, m}};
+      }
+      for (const std::array<Corner, 3>& t : triangles) {
         const double x = static_cast<double>(c), z = static_cast<double>(r);
         const double x0 = static_cast<double>(t[0].c), z0 = static_cast<double>(t[0].r);
         const double x1 = static_cast<double>(t[1].c), z1 = static_cast<double>(t[1].r);
@@ -151,15 +158,19 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
                        std::to_string(down));
           const ChunkPlace place{level, across, down};
           const Chunk& chunk = chunks.chunks[chunkIndex(chunks, place)];
-          const Brute brute = bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step);
+          const Brute brute = bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step, false);
           EXPECT_NEAR(chunk.error, brute.error, 1e-9);
+          EXPECT_NEAR(chunk.centredError,
+                      bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step, true).error, 1e-9);
           EXPECT_EQ(chunk.lowest, brute.lowest);
           EXPECT_EQ(chunk.highest, brute.highest);
           if (c.flat) {
             EXPECT_LT(chunk.error, 1e-9);
+            EXPECT_LT(chunk.centredError, 1e-9);
           }
           if (level == 0) {
             EXPECT_EQ(chunk.error, 0);
+            EXPECT_EQ(chunk.centredError, 0);
           }
           coarsest = std::max(coarsest, chunk.error);
         }
