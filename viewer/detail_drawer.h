@@ -1,12 +1,12 @@
 // Build S's surface drawn at the detail each frame needs: the chunks (or
 // quarters of chunks) that detail_selection.h chooses, each compiled into a
 // display list the first time it is drawn and called from it while it stays
-// in use, under a
-// mipmapped texture tile of the grid's colours (surface_colours.h). A chunk
-// at the level that shows every grid point in its texture, or finer, takes
-// the tile of that level's chunk around it, every grid point a texel; a
-// coarser chunk has a tile of its own with every 2^n-th point's block. The
-// tiles stay within the context's largest texture. Lists and tiles are kept
+// in use, under a mipmapped texture tile of the grid's colours
+// (surface_colours.h). A chunk at the level that shows every grid point in
+// its texture, or finer, takes the tile of that level's chunk around it,
+// every grid point a texel; a coarser chunk has a tile of its own with every
+// 2^n-th point's block. The tiles stay within the context's largest texture.
+// A centred chunk has the same tile as the plain one. Lists and tiles are kept
 // within a budget, the least recently drawn given up first, and made only
 // when a frame first needs them. Without a texture the points carry their
 // blocks' colours; without a list a chunk is sent in immediate mode.
@@ -32,9 +32,10 @@ constexpr std::int64_t LARGEST_TILE_CELLS = 512;
 constexpr bool CULLS_BACK_FACES = sizeof(void*) == 8;
 
 // What is kept between frames: display lists (each of a chunk or a quarter:
-// at most 33 x 33 vertices and skirts) and texture tiles (at most 512 x 512
-// texels and their mipmaps, 1 to 1.4 MB each). A grazing view of 8193 x 8193
-// draws with 108 tiles; a 4096 x 4096 grid has 85 in all.
+// at most 33 x 33 vertices, 32 x 32 middle points and skirts) and texture
+// tiles (at most 512 x 512 texels and their mipmaps, 1 to 1.4 MB each). A
+// grazing view of 8193 x 8193 draws with 108 tiles; a 4096 x 4096 grid has
+// 85 in all.
 struct DetailBudget {
   std::int32_t lists = 1024;
   std::int32_t tiles = 160;
