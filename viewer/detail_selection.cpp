@@ -111,18 +111,40 @@ double verticalPixels(const Choice& choice, double length, const Box& box) {
   return squared > 0 ? length * choice.pixelsPerUnit * h / squared : HUGE_VAL;
 }
 
-// Whether a chunk's surface of that error may be drawn.
-bool fineEnough(const Choice& choice, const ChunkPlace& place, double error, const Box& box) {
+// Whether each block of a chunk's surface of those errors is within a pixel
+// where it lies: in the chunk's box, its own columns and rows.
+bool withinAPixel(const Choice& choice, const ChunkPlace& place, const BlockErrors& errors, const Box& box) {
+  const SurfaceFrame& frame = choice.rules.frame;
+  const double scale = frame.scale * std::fabs(choice.view.exaggeration);
+  const Block chunk = chunkBlock(choice.chunks, place);
+  const std::int64_t cells = ERROR_BLOCK_CELLS * choice.chunks.levels[place.level].step;
+  for (std::int64_t down = 0; down < ERROR_BLOCKS; ++down) {
+    const std::int64_t firstRow = chunk.firstRow + down * cells;
+    if (firstRow >= chunk.lastRow) break;
+    for (std::int64_t across = 0; across < ERROR_BLOCKS; ++across) {
+      const std::int64_t firstColumn = chunk.firstColumn + across * cells;
+      if (firstColumn >= chunk.lastColumn) break;
+      const double error = errors[static_cast<std::size_t>(down * ERROR_BLOCKS + across)];
+      if (error == 0) continue;
+      Box part = box;
+      part.low[0] = (static_cast<double>(firstColumn) - frame.middleColumn) * frame.scale;
+      part.high[0] = (static_cast<double>(std::min(firstColumn + cells, chunk.lastColumn)) - frame.middleColumn) * frame.scale;
+      part.low[2] = (static_cast<double>(firstRow) - frame.middleRow) * frame.scale;
+      part.high[2] = (static_cast<double>(std::min(firstRow + cells, chunk.lastRow)) - frame.middleRow) * frame.scale;
+      if (!(verticalPixels(choice, error * scale, part) <= PIXEL_ERROR)) return false;
+    }
+  }
+  return true;
+}
+
+// Whether a chunk's surface of those errors may be drawn.
+bool fineEnough(const Choice& choice, const ChunkPlace& place, const BlockErrors& errors, const Box& box) {
   if (place.level == 0) return true;
   if (choice.view.fullDetail) return false;
-  const SurfaceFrame& frame = choice.rules.frame;
-  if (!(verticalPixels(choice, error * frame.scale * std::fabs(choice.view.exaggeration), box) <=
-        PIXEL_ERROR)) {
-    return false;
-  }
+  if (!withinAPixel(choice, place, errors, box)) return false;
   if (!choice.rules.textured || place.level <= choice.rules.fullTextureLevel) return true;
   const double texel = static_cast<double>(std::int64_t{1} << (place.level - choice.rules.fullTextureLevel));
-  return pixels(choice, texel * frame.scale, distanceTo(box, choice.view.eye)) <= 1;
+  return pixels(choice, texel * choice.rules.frame.scale, distanceTo(box, choice.view.eye)) <= 1;
 }
 
 // The places of a chunk's children that are in the grid, in the order of
@@ -164,11 +186,11 @@ void visit(Choice& choice, const ChunkPlace& place) {
   const Chunk& chunk = choice.chunks.chunks[chunkIndex(choice.chunks, place)];
   const Box box = boxOf(choice, place, chunk);
   if (!choice.view.fullDetail && outside(choice.planes, box)) return;
-  if (fineEnough(choice, place, chunk.error, box)) {
+  if (fineEnough(choice, place, chunk.blockErrors, box)) {
     choose(choice, place, chunk, false);
     return;
   }
-  if (fineEnough(choice, place, chunk.centredError, box)) {
+  if (fineEnough(choice, place, chunk.centredBlockErrors, box)) {
     choose(choice, place, chunk, true);
     return;
   }

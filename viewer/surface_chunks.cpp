@@ -107,8 +107,7 @@ double rowError(const SurfaceChunks& chunks, std::int64_t row, std::int64_t from
 }
 
 // A cell of a chunk's surface: its corners' grid lines, and the last row
-// and column of its grid points that it answers for (a line shared with the
-// next cell is the next cell's).
+// and column of its grid points that it answers for.
 struct Cell {
   std::int64_t west, east, north, south;
   std::int64_t lastColumn, lastRow;
@@ -194,7 +193,15 @@ double centredCellError(const SurfaceChunks& chunks, const Cell& cell, double er
 
 struct SurfaceErrors {
   double plain = 0, centred = 0;
+  std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> plainBlocks{}, centredBlocks{};
 };
+
+// An error as a float no smaller.
+float roundedUp(double error) {
+  const float rounded = static_cast<float>(error);
+  return static_cast<double>(rounded) < error ? std::nextafter(rounded, std::numeric_limits<float>::infinity())
+                                              : rounded;
+}
 
 // The largest differences between a chunk's surfaces and the grid points it
 // covers.
@@ -208,17 +215,27 @@ SurfaceErrors surfaceErrors(const SurfaceChunks& chunks, const ChunkPlace& place
     Cell cell{};
     cell.north = vertexAt(j, block.firstRow, block.lastRow, step);
     cell.south = vertexAt(j + 1, block.firstRow, block.lastRow, step);
-    cell.lastRow = j + 2 == down ? cell.south : cell.south - 1;
+    // A line shared with the next cell is the next cell's, unless the cells
+    // lie in different blocks: each block answers for its bounds too.
+    const bool blockEndsSouth = j + 2 == down || (j + 1) % ERROR_BLOCK_CELLS == 0;
+    cell.lastRow = blockEndsSouth ? cell.south : cell.south - 1;
     for (std::int64_t i = 0; i + 1 < across; ++i) {
       cell.west = vertexAt(i, block.firstColumn, block.lastColumn, step);
       cell.east = vertexAt(i + 1, block.firstColumn, block.lastColumn, step);
-      cell.lastColumn = i + 2 == across ? cell.east : cell.east - 1;
+      const bool blockEndsEast = i + 2 == across || (i + 1) % ERROR_BLOCK_CELLS == 0;
+      cell.lastColumn = blockEndsEast ? cell.east : cell.east - 1;
       const double plain = plainCellError(chunks, cell, 0);
-      errors.plain = worse(errors.plain, plain);
-      errors.centred = hasMiddle(cell.west, cell.east, cell.north, cell.south)
-                           ? centredCellError(chunks, cell, errors.centred)
-                           : worse(errors.centred, plain);
+      const double centred = hasMiddle(cell.west, cell.east, cell.north, cell.south)
+                                 ? centredCellError(chunks, cell, 0)
+                                 : plain;
+      const std::size_t at = static_cast<std::size_t>(j / ERROR_BLOCK_CELLS * ERROR_BLOCKS + i / ERROR_BLOCK_CELLS);
+      errors.plainBlocks[at] = worse(errors.plainBlocks[at], plain);
+      errors.centredBlocks[at] = worse(errors.centredBlocks[at], centred);
     }
+  }
+  for (std::size_t at = 0; at < errors.plainBlocks.size(); ++at) {
+    errors.plain = worse(errors.plain, errors.plainBlocks[at]);
+    errors.centred = worse(errors.centred, errors.centredBlocks[at]);
   }
   return errors;
 }
@@ -297,6 +314,10 @@ SurfaceChunks makeSurfaceChunks(const StoredGrid& grid, HeightRange range) {
           const SurfaceErrors errors = surfaceErrors(chunks, place);
           chunk.error = boundedError(chunk, errors.plain);
           chunk.centredError = boundedError(chunk, errors.centred);
+          for (std::size_t at = 0; at < chunk.blockErrors.size(); ++at) {
+            chunk.blockErrors[at] = roundedUp(boundedError(chunk, errors.plainBlocks[at]));
+            chunk.centredBlockErrors[at] = roundedUp(boundedError(chunk, errors.centredBlocks[at]));
+          }
         }
         setSkirts(chunks, place, chunk);
       }

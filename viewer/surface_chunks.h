@@ -40,10 +40,23 @@ struct ChunkLevel {
   std::size_t first = 0;    // where its chunks start in SurfaceChunks::chunks, row after row
 };
 
+// A chunk's errors are also kept for each of ERROR_BLOCKS x ERROR_BLOCKS
+// blocks of its cells (8 x 8 of 32), so that the choice sees each where it
+// lies: the far part of a near chunk strays less on the screen than the
+// whole chunk's error seen at its nearest point.
+constexpr std::int64_t ERROR_BLOCKS = 4;
+constexpr std::int64_t ERROR_BLOCK_CELLS = CHUNK_CELLS / ERROR_BLOCKS;
+static_assert(ERROR_BLOCK_CELLS * ERROR_BLOCKS == CHUNK_CELLS, "blocks of whole cells");
+// Row after row of blocks, each rounded up to a float; 0 for a block past
+// the end of a chunk cut short.
+using BlockErrors = std::array<float, ERROR_BLOCKS * ERROR_BLOCKS>;
+
 // Heights in the grid's own units (before framing and exaggeration).
 struct Chunk {
   double error = 0;    // the largest |surface - grid height| over the grid points it covers
   double centredError = 0;  // the same of its centred surface
+  BlockErrors blockErrors{};  // the largest of each block's cells
+  BlockErrors centredBlockErrors{};
   double lowest = 0;   // of its grid points' heights as drawn
   double highest = 0;
   std::array<double, 4> skirts{};  // how far below each side its skirt hangs; 0 on the grid's rim

@@ -114,6 +114,43 @@ TEST(DetailSelectionTest, CentredWhereTheMiddlePointsBringTheErrorWithinAPixel) 
   }
 }
 
+// A flat grid of 1025 x 1025 points with one spike of 20 / 250 units at
+// column 906, row 516, a vertex of no plain level; the eye on the ground d
+// units east of the east rim, looking west (250 pixels a unit at a distance
+// of 1): the spike shows as 20 / D pixels at a distance of D. A chunk is
+// judged by each block of its cells where that block lies. The spike's block
+// is 96 cells (23.9 units) in from the rim at level 2 and 64 (15.9) at level
+// 3; at levels 4 and 5 it reaches the rim. Judged as a whole, each chunk
+// would be seen at the rim, d away, and level 1 chosen in every case.
+TEST(DetailSelectionTest, EachBlockOfAChunkJudgedWhereItLies) {
+  constexpr std::int64_t SIZE = 1025;
+  const double scale = SURFACE_SPAN / (SIZE - 1);
+  const Grid grid = gridOf(SIZE, SIZE, [scale](std::int64_t c, std::int64_t r) {
+    return c == 906 && r == 516 ? 20 / (250 * scale) : 0.0;
+  });
+  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored(), heightRange(grid.stored()));
+  struct Case {
+    double distance;
+    std::size_t level;
+  };
+  const Case cases[] = {{0.5, 2}, {1, 2}, {5, 3}, {19, 3}, {21, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("distance " + std::to_string(c.distance));
+    const DetailView view = viewFrom({SURFACE_SPAN / 2 + c.distance, 0, 0}, {0, 0, 0}, {0, 1, 0}, 1, 500, 500);
+    std::vector<ChunkPart> chosen;
+    chooseDetail(chunks, {frameOf(grid.stored()), false, 0}, view, chosen);
+    int found = 0;
+    for (const ChunkPart& part : chosen) {
+      const Block block = partBlock(chunks, part);
+      if (block.firstColumn > 906 || block.lastColumn < 906 || block.firstRow > 516 || block.lastRow < 516) continue;
+      EXPECT_EQ(part.place.level, c.level);
+      EXPECT_FALSE(part.centred);
+      ++found;
+    }
+    EXPECT_GE(found, 1) << "the spike's chunk";
+  }
+}
+
 // Looking east from the middle of a grid, nothing wholly west of the eye is
 // chosen, neither a chunk nor a quarter of one drawn whole; from beyond the
 // east rim looking away, nothing at all. In full detail, every chunk of

@@ -162,6 +162,27 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
           EXPECT_NEAR(chunk.error, brute.error, 1e-9);
           EXPECT_NEAR(chunk.centredError,
                       bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step, true).error, 1e-9);
+          // Each block's errors: the brute force's over its cells, bounds included, as floats no smaller.
+          const Block whole = chunkBlock(chunks, place);
+          const std::int64_t step = chunks.levels[level].step;
+          for (std::int64_t n = 0; n < ERROR_BLOCKS * ERROR_BLOCKS; ++n) {
+            const std::size_t at = static_cast<std::size_t>(n);
+            Block block{whole.firstColumn + n % ERROR_BLOCKS * ERROR_BLOCK_CELLS * step, 0,
+                        whole.firstRow + n / ERROR_BLOCKS * ERROR_BLOCK_CELLS * step, 0};
+            if (block.firstColumn >= whole.lastColumn || block.firstRow >= whole.lastRow) {
+              EXPECT_EQ(chunk.blockErrors[at], 0) << "block " << n << " past the chunk's end";
+              EXPECT_EQ(chunk.centredBlockErrors[at], 0) << "block " << n << " past the chunk's end";
+              continue;
+            }
+            block.lastColumn = std::min(block.firstColumn + ERROR_BLOCK_CELLS * step, whole.lastColumn);
+            block.lastRow = std::min(block.firstRow + ERROR_BLOCK_CELLS * step, whole.lastRow);
+            for (const bool centred : {false, true}) {
+              const double found = bruteForce(c.grid, floor, block, step, centred).error;
+              const float kept = (centred ? chunk.centredBlockErrors : chunk.blockErrors)[at];
+              EXPECT_GE(static_cast<double>(kept), found - 1e-9) << "block " << n << (centred ? ", centred" : "");
+              EXPECT_NEAR(static_cast<double>(kept), found, 1e-5 * (1 + found)) << "block " << n;
+            }
+          }
           EXPECT_EQ(chunk.lowest, brute.lowest);
           EXPECT_EQ(chunk.highest, brute.highest);
           if (c.flat) {
