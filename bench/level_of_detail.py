@@ -2,8 +2,9 @@
 memory against build C; triangles per frame on the host.
 
 Frame rates: haldrun-s.exe --turntable --size 500,500 at four views (VIEWS) on the sample
-terrain (256²) and on the smooth landscape of terrain_files.write_terrain at 1021², 4096² and
-8193² (the 64-bit program only). The two ABIs' programs of one terrain and view run at the same
+terrain (256²), on the smooth landscape of terrain_files.write_terrain at 1021², 4096² and
+8193² (the 64-bit program only), and on the rough terrain of write_rough_terrain at 4096²
+(fractal relief with detail at every scale, as a real elevation model has). The two ABIs' programs of one terrain and view run at the same
 time, each in an Environment of its own, then again with the environments swapped; a figure is
 the mean of the two runs' rates over the run (the last +fps line's total, since the first
 frame). Beside the 64-bit program at 8193², the 32-bit one turns the same view of 4096², so that
@@ -22,13 +23,15 @@ import subprocess
 
 import shaded_build
 from frame_rates import _run_together
-from terrain_files import write_terrain
+from terrain_files import write_rough_terrain, write_terrain
 
 ABIS = ("x86_64", "i686")
 SIZES = (1021, 4096, 8193)
 LARGEST_32_BIT = 4096  # a 32-bit program is not asked to hold 8193² heights and their text
 AGAINST_C_SIZES = (4096, 8193)
 SAMPLE = "256"  # the sample terrain's key: the baseline
+ROUGH = "rough-4096"  # the rough terrain's key (terrain_files.write_rough_terrain), beside the landscapes
+ROUGH_SIZE = 4096
 # The view's options of haldrun-s.exe; CORNER stands for the grid point of corner_point.
 CORNER = "CORNER"
 VIEWS = {"opening": [],
@@ -63,8 +66,9 @@ def _linked_workdir(env, name, path):
     return folder
 
 
-def _write_terrains(folder, sample, sizes, log):
-    """{key: (path, size)}: the sample text given, and the landscape at each size."""
+def _write_terrains(folder, sample, sizes, log, rough):
+    """{key: (path, size)}: the sample text given, the landscape at each size, and with rough
+    the rough terrain."""
     terrains = {}
     path = os.path.join(folder, "sample.txt")
     with open(path, "w") as f:
@@ -75,6 +79,11 @@ def _write_terrains(folder, sample, sizes, log):
         written = write_terrain(path, size, seed=None)
         log(f"detail: wrote {size}² ({written / 1e6:.0f} MB)")
         terrains[str(size)] = (path, size)
+    if rough:
+        path = os.path.join(folder, f"{ROUGH}.txt")
+        written = write_rough_terrain(path, ROUGH_SIZE)
+        log(f"detail: wrote the rough {ROUGH_SIZE}² ({written / 1e6:.0f} MB)")
+        terrains[ROUGH] = (path, ROUGH_SIZE)
     return terrains
 
 
@@ -105,7 +114,8 @@ def frame_rates(envs, builds, terrains, seconds, log):
                 pair = [(abi, key, path, size, view) for abi in ABIS]
             else:
                 # The 32-bit program keeps the load at 4096², not counted.
-                company = next((k, p, s) for k, (p, s) in terrains.items() if s == LARGEST_32_BIT)
+                company = next((k, p, s) for k, (p, s) in terrains.items()
+                               if s == LARGEST_32_BIT and k != ROUGH)
                 pair = [("x86_64", key, path, size, view), ("i686", *company, view)]
             rates = _turning(envs, exes, pair, seconds)
             for (abi, counted, *_), rate in zip(pair, rates):
@@ -170,7 +180,7 @@ def measure(envs, build, sample, folder, seconds, log, quick=False):
     builds = _builds(build)
     bench = _bench(build)
     sizes = SIZES[:1] if quick else SIZES
-    terrains = _write_terrains(folder, sample, sizes, log)
+    terrains = _write_terrains(folder, sample, sizes, log, rough=not quick)
     results = {"seconds": seconds, "sizes": {key: size for key, (_, size) in terrains.items()},
                "views": {view: " ".join(VIEWS[view]) for view in VIEWS},
                "corners": {key: corner_point(size) for key, (_, size) in terrains.items()},

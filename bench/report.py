@@ -193,11 +193,17 @@ def _plot_detail(detail, path):
     figure, axes = plt.subplots(1, len(fps), figsize=(4.8 * len(fps), 4.4), sharey=True,
                                 squeeze=False)
     for axis, (abi, terrains) in zip(axes[0], fps.items()):
-        keys = list(terrains)
+        keys = [k for k in terrains if not k.startswith(ROUGH_PREFIX)]
+        rough = [k for k in terrains if k.startswith(ROUGH_PREFIX)]
         opening, _ = _detail_views(detail)
         for view, marker in zip(detail["views"], MARKERS):
             points = [(sizes[k] ** 2, terrains[k][view]) for k in keys if view in terrains[k]]
-            axis.plot([x for x, _ in points], [y for _, y in points], "-", marker=marker, label=view)
+            line, = axis.plot([x for x, _ in points], [y for _, y in points], "-", marker=marker,
+                              label=view)
+            for k in rough:
+                axis.plot([sizes[k] ** 2], [terrains[k][view]], linestyle="none", marker=marker,
+                          markerfacecolor="none", color=line.get_color(),
+                          label=f"hollow: {_terrain_label(detail, k)}" if view == opening else None)
         sample = terrains[keys[0]][opening]
         axis.axhline(DETAIL_GOALS["fps_kept"] * sample, color="grey", linestyle="--",
                      label=f"goal: {DETAIL_GOALS['fps_kept']} × {sizes[keys[0]]}² {opening}")
@@ -383,6 +389,15 @@ start to first frame, and peak memory.
 """
 
 
+ROUGH_PREFIX = "rough-"  # the key of a rough terrain, beside the landscapes' sizes
+
+
+def _terrain_label(detail, key):
+    """A terrain as the tables name it: its size, and "rough" for the rough one."""
+    size = detail["sizes"].get(key, key)
+    return f"{size}² rough" if str(key).startswith(ROUGH_PREFIX) else f"{size}²"
+
+
 def _detail_fps_table(detail):
     fps, sizes = detail["fps"], detail["sizes"]
     keys = list(sizes)
@@ -391,7 +406,7 @@ def _detail_fps_table(detail):
         for view in detail["views"]:
             rows.append([abi, view] + [f"{terrains[k][view]:.1f}" if k in terrains else "-"
                                        for k in keys])
-    return _table(["ABI", "view"] + [f"{sizes[k]}² (fps)" for k in keys], rows)
+    return _table(["ABI", "view"] + [f"{_terrain_label(detail, k)} (fps)" for k in keys], rows)
 
 
 def _detail_goal_terrain(detail):
@@ -406,27 +421,28 @@ def _detail_goals_table(detail):
     opening, close = _detail_views(detail)
     rows = []
     key = _detail_goal_terrain(detail)
-    for abi, terrains in detail["fps"].items():
-        sample = terrains[next(iter(detail["sizes"]))][opening]
-        large = terrains[key]
-        cells = []
-        for view in close:
-            ratio = large[view] / sample
-            cells.append(f"**{ratio:.2f}** {'meets' if ratio >= goal else 'misses'}")
-        cells.append(f"{large[opening] / sample:.2f}")
-        rows.append([abi, f"{sample:.1f}"] + cells)
-    size = detail["sizes"][key]
-    return _table(["ABI", f"256² {opening} (fps)"]
-                  + [f"{size}² {view} / 256² {opening} (≥ {goal})" for view in close]
-                  + [f"{size}² {opening} / 256² {opening}"], rows)
+    keys = [key] + [k for k in detail["sizes"] if k.startswith(ROUGH_PREFIX)
+                    and all(k in t for t in detail["fps"].values())]
+    for terrain in keys:
+        for abi, terrains in detail["fps"].items():
+            sample = terrains[next(iter(detail["sizes"]))][opening]
+            large = terrains[terrain]
+            cells = []
+            for view in close:
+                ratio = large[view] / sample
+                cells.append(f"**{ratio:.2f}** {'meets' if ratio >= goal else 'misses'}")
+            cells.append(f"{large[opening] / sample:.2f}")
+            rows.append([abi, _terrain_label(detail, terrain), f"{sample:.1f}"] + cells)
+    return _table(["ABI", "terrain", f"256² {opening} (fps)"]
+                  + [f"{view} / 256² {opening} (≥ {goal})" for view in close]
+                  + [f"{opening} / 256² {opening}"], rows)
 
 
 def _detail_host_table(detail):
     rows = []
     for key, views in detail["host"].items():
-        size = detail["sizes"][key]
         for view, c in views.items():
-            rows.append([f"{size}²", view, c["surface"], f"{c['triangles_mean']:,.0f}",
+            rows.append([_terrain_label(detail, key), view, c["surface"], f"{c['triangles_mean']:,.0f}",
                          f"{c['triangles_largest']:,}", f"{c['parts_mean']:.1f}", f"{c['parts_largest']}",
                          f"{c['lists_made_first_turn']} / {c['lists_made_a_turn']:.0f}",
                          f"{c['tiles_made_first_turn']} / {c['tiles_made_a_turn']:.0f}",
@@ -455,8 +471,14 @@ def _detail_text(results):
     """The section of build S's level of detail, heading to its last line."""
     detail = results["detail"]
     sizes = detail["sizes"]
-    landscapes = ", ".join(f"{size}²" for key, size in sizes.items() if key != "256")
-    corners = ", ".join(f"{sizes[key]}²: {point}" for key, point in detail["corners"].items())
+    landscapes = ", ".join(f"{size}²" for key, size in sizes.items()
+                           if key != "256" and not key.startswith(ROUGH_PREFIX))
+    rough = [key for key in sizes if key.startswith(ROUGH_PREFIX)]
+    rough_text = (f" The rough terrain of `bench/terrain_files.py` ({', '.join(_terrain_label(detail, k) for k in rough)}): "
+                  "fractal relief with detail at every scale, as a real elevation model has, its slopes "
+                  "0.3 a cell (root mean square); the smooth landscape has no detail below some 60 cells, "
+                  "so the chunks of a close view stay coarser there." if rough else "")
+    corners = ", ".join(f"{_terrain_label(detail, key)}: {point}" for key, point in detail["corners"].items())
     views = "\n".join(f"- {view}: `{detail['views'][view] or '(no --view)'}`"
                        .replace("CORNER", "COLUMN,ROW") for view in detail["views"])
     biggest = max(sizes.values())
@@ -475,7 +497,7 @@ def _detail_text(results):
 the whole part took {detail['minutes']:.1f} minutes.{quick} Build S draws the framed view by its one
 shaded surface and every nearer view through the chunked detail drawer. Terrains: the sample
 (256², `haldrun-terrain sample`) and the smooth landscape of `bench/terrain_files.py`, whose relief
-grows with the size, at {landscapes}{f" ({biggest}² on 64-bit only)" if only_64 else ""}. The four views, each with
+grows with the size, at {landscapes}{f" ({biggest}² on 64-bit only)" if only_64 else ""}.{rough_text} The four views, each with
 `--turntable --size 500,500`, the landscape turning about the target:
 
 {views}

@@ -114,3 +114,51 @@ def write_terrain(path, size, seed=1, workers=4):
                     put(data)
         put(b"\n}}\n")
     return written
+
+
+# A rough terrain: fractal relief with the spectrum of a real elevation model's (power falling
+# as the frequency to the -3.4, a Hurst exponent of 0.7) and slopes of 0.3 a cell (root mean
+# square) in grid units, about 17 degrees: mountains as a DEM of 30-metre cells shows them, with
+# detail at every scale, where the smooth landscape has none below some 60 cells.
+ROUGH_SPECTRUM = 3.4
+ROUGH_SLOPE = 0.3
+
+
+def rough_heights(size, seed=7):
+    """A size x size grid of the rough terrain's heights, from 0 up."""
+    rng = np.random.default_rng(seed)
+    fx = np.fft.fftfreq(size)
+    fy = np.fft.rfftfreq(size)
+    frequency = np.hypot(fx[:, None], fy[None, :])
+    frequency[0, 0] = 1
+    spectrum = (rng.normal(size=frequency.shape) + 1j * rng.normal(size=frequency.shape)) \
+        * frequency ** (-ROUGH_SPECTRUM / 2)
+    spectrum[0, 0] = 0
+    heights = np.fft.irfft2(spectrum, s=(size, size))
+    heights *= ROUGH_SLOPE / np.sqrt(np.mean(np.diff(heights, axis=1) ** 2))
+    return heights - heights.min()
+
+
+def write_rough_terrain(path, size, seed=7):
+    """Writes the rough terrain of size x size heights to path, two decimals, one row to a
+    line; returns its size in bytes."""
+    centi = np.rint(rough_heights(size, seed) * 100).astype(np.int64)
+    table, lengths = _token_table(int(centi.max()))
+    written = 0
+    with open(path, "wb") as out:
+        def put(data):
+            nonlocal written
+            out.write(data)
+            written += len(data)
+        put(f"{{{size}, {size}, 0, 0, 0, {{\n".encode())
+        for first in range(0, size, ROWS_PER_CHUNK):
+            rows = centi[first:first + ROWS_PER_CHUNK].ravel()
+            token_lengths = lengths[rows]
+            text = table[rows][np.arange(table.shape[1])[None, :] < token_lengths[:, None]]
+            text[np.cumsum(token_lengths)[size - 1::size] - 1] = ord("\n")
+            if first + ROWS_PER_CHUNK >= size:
+                text = text[:-2]
+            put(text.tobytes())
+        put(b"\n}}\n")
+    return written
+
