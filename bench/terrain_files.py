@@ -6,6 +6,7 @@ line, so a file holds about 6.6 bytes per height. A 18500 x 18500 terrain
 (over 2 GiB) takes some 15 s on four processes.
 """
 
+import itertools
 import multiprocessing
 
 import numpy as np
@@ -73,14 +74,32 @@ def _rows_text(job):
     else:
         table, lengths = _TABLE
         centi = _heights(rows, size, np.random.default_rng((seed, first))).ravel()
+    return _text_of(centi, size, table, lengths, last == size)
+
+
+def _text_of(centi, size, table, lengths, ends):
+    """The text of whole rows of heights in hundredths (flat), as bytes; with ends, the
+    record's last rows."""
     token_lengths = lengths[centi]
     text = table[centi][np.arange(table.shape[1])[None, :] < token_lengths[:, None]]
     # Each row's last ", " becomes ",\n".
     row_ends = np.cumsum(token_lengths)[size - 1::size] - 1
     text[row_ends] = ord("\n")
-    if last == size:
+    if ends:
         text = text[:-2]  # the last height: no comma
     return text.tobytes()
+
+
+def _write_record(path, size, pieces):
+    """Writes a size x size terrain record of the rows' texts that pieces yields; returns its
+    size in bytes."""
+    written = 0
+    with open(path, "wb") as out:
+        header = f"{{{size}, {size}, 0, 0, 0, {{\n".encode()
+        for data in itertools.chain([header], pieces, [b"\n}}\n"]):
+            out.write(data)
+            written += len(data)
+    return written
 
 
 _TABLE = _token_table()
@@ -98,22 +117,10 @@ def write_terrain(path, size, seed=1, workers=4):
     the smooth landscape whose relief grows with the size (_landscape)."""
     jobs = [(size, first, min(first + ROWS_PER_CHUNK, size), seed)
             for first in range(0, size, ROWS_PER_CHUNK)]
-    written = 0
-    with open(path, "wb") as out:
-        def put(data):
-            nonlocal written
-            out.write(data)
-            written += len(data)
-        put(f"{{{size}, {size}, 0, 0, 0, {{\n".encode())
-        if len(jobs) < 8:
-            for job in jobs:
-                put(_rows_text(job))
-        else:
-            with multiprocessing.get_context("fork").Pool(workers) as pool:
-                for data in pool.imap(_rows_text, jobs):
-                    put(data)
-        put(b"\n}}\n")
-    return written
+    if len(jobs) < 8:
+        return _write_record(path, size, map(_rows_text, jobs))
+    with multiprocessing.get_context("fork").Pool(workers) as pool:
+        return _write_record(path, size, pool.imap(_rows_text, jobs))
 
 
 # A rough terrain: fractal relief with the spectrum of a real elevation model's (power falling
@@ -144,21 +151,7 @@ def write_rough_terrain(path, size, seed=7):
     line; returns its size in bytes."""
     centi = np.rint(rough_heights(size, seed) * 100).astype(np.int64)
     table, lengths = _token_table(int(centi.max()))
-    written = 0
-    with open(path, "wb") as out:
-        def put(data):
-            nonlocal written
-            out.write(data)
-            written += len(data)
-        put(f"{{{size}, {size}, 0, 0, 0, {{\n".encode())
-        for first in range(0, size, ROWS_PER_CHUNK):
-            rows = centi[first:first + ROWS_PER_CHUNK].ravel()
-            token_lengths = lengths[rows]
-            text = table[rows][np.arange(table.shape[1])[None, :] < token_lengths[:, None]]
-            text[np.cumsum(token_lengths)[size - 1::size] - 1] = ord("\n")
-            if first + ROWS_PER_CHUNK >= size:
-                text = text[:-2]
-            put(text.tobytes())
-        put(b"\n}}\n")
-    return written
-
+    return _write_record(path, size, (
+        _text_of(centi[first:first + ROWS_PER_CHUNK].ravel(), size, table, lengths,
+                 first + ROWS_PER_CHUNK >= size)
+        for first in range(0, size, ROWS_PER_CHUNK)))
