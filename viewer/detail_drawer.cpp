@@ -31,10 +31,10 @@ void fillPool(NamePool& pool, std::vector<std::uint32_t> names) {
   pool.lastUsed.assign(pool.names.size(), 0);
 }
 
-// Every name free, for `holders` holders.
-void emptyPool(NamePool& pool, std::size_t holders) {
+// Every name free.
+void emptyPool(NamePool& pool) {
   std::fill(pool.holders.begin(), pool.holders.end(), NO_HOLDER);
-  pool.slotOf.assign(holders, -1);
+  pool.slotOf.clear();
 }
 
 // Which sides of a part hang a skirt: a bit for each ChunkSide.
@@ -52,15 +52,15 @@ std::size_t partIndex(const ChunkPart& part, SkirtSides skirted) {
 // Every list free for the terrain's parts: their names are compiled again
 // as they are needed.
 void forgetLists() {
-  emptyPool(detailDrawer.lists, detailDrawer.chunks.chunks.size() * PARTS_A_CHUNK * SKIRT_CHOICES);
+  emptyPool(detailDrawer.lists);
 }
 
 // The name that a holder holds, marked as drawn in this frame; 0 for none.
 std::uint32_t heldName(NamePool& pool, std::size_t holder) {
-  const std::int32_t slot = pool.slotOf[holder];
-  if (slot < 0) return 0;
-  pool.lastUsed[static_cast<std::size_t>(slot)] = detailDrawer.frame;
-  return pool.names[static_cast<std::size_t>(slot)];
+  const auto held = pool.slotOf.find(holder);
+  if (held == pool.slotOf.end()) return 0;
+  pool.lastUsed[held->second] = detailDrawer.frame;
+  return pool.names[held->second];
 }
 
 // A name lent to a holder: a free one, else the least recently drawn, taken
@@ -78,11 +78,11 @@ std::uint32_t lentName(NamePool& pool, std::size_t holder, bool evenInUse) {
   if (best == NO_HOLDER) return 0;
   if (pool.holders[best] != NO_HOLDER) {
     if (!evenInUse && pool.lastUsed[best] == detailDrawer.frame) return 0;
-    pool.slotOf[pool.holders[best]] = -1;
+    pool.slotOf.erase(pool.holders[best]);
   }
   pool.holders[best] = holder;
   pool.lastUsed[best] = detailDrawer.frame;
-  pool.slotOf[holder] = static_cast<std::int32_t>(best);
+  pool.slotOf[holder] = best;
   return pool.names[best];
 }
 
@@ -103,10 +103,10 @@ std::int64_t tileTexels() { return (CHUNK_CELLS << detailDrawer.rules.fullTextur
 
 // Gives back the name a holder holds.
 void giveBack(NamePool& pool, std::size_t holder) {
-  const std::int32_t slot = pool.slotOf[holder];
-  if (slot < 0) return;
-  pool.holders[static_cast<std::size_t>(slot)] = NO_HOLDER;
-  pool.slotOf[holder] = -1;
+  const auto held = pool.slotOf.find(holder);
+  if (held == pool.slotOf.end()) return;
+  pool.holders[held->second] = NO_HOLDER;
+  pool.slotOf.erase(held);
 }
 
 // The bound texture's image from a tile, texel (m, n) the block around grid
@@ -450,7 +450,7 @@ void adoptDetailSurface(const GridColours& colours) {
   drawer.chunks = makeSurfaceChunks(colours.grid, colours.range);
   drawer.rules.frame = frameOf(colours.grid);
   forgetLists();
-  emptyPool(drawer.tiles, drawer.chunks.chunks.size());
+  emptyPool(drawer.tiles);
   fitTileLevel();
 }
 
@@ -474,7 +474,7 @@ void setUpDetailSurface(const DetailBudget& budget) {
   for (std::int32_t n = 0; first != 0 && n < budget.lists; ++n) lists.push_back(first + static_cast<std::uint32_t>(n));
   fillPool(drawer.lists, std::move(lists));
   forgetLists();
-  emptyPool(drawer.tiles, drawer.chunks.chunks.size());
+  emptyPool(drawer.tiles);
   fitTileLevel();
 }
 

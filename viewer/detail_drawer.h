@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "detail_selection.h"
@@ -32,12 +33,12 @@ constexpr std::int64_t LARGEST_TILE_CELLS = 512;
 constexpr bool CULLS_BACK_FACES = sizeof(void*) == 8;
 
 // What is kept between frames: display lists (each of a chunk or a quarter:
-// at most 33 x 33 vertices, 32 x 32 middle points and skirts) and texture
+// at most 17 x 17 vertices, 16 x 16 middle points and skirts) and texture
 // tiles (at most 512 x 512 texels and their mipmaps, 1 to 1.4 MB each). A
 // grazing view of 8193 x 8193 draws with 108 tiles; a 4096 x 4096 grid has
 // 85 in all.
 struct DetailBudget {
-  std::int32_t lists = 1024;
+  std::int32_t lists = 2048;
   std::int32_t tiles = 160;
 };
 
@@ -51,12 +52,15 @@ struct DetailStatistics {
 };
 
 // Names of one kind lent to their holders: display lists to the parts of
-// chunks (five a chunk: whole and quarters), textures to chunks.
+// chunks (whole and quarters, plain and centred, each with its skirted
+// sides), textures to chunks.
 struct NamePool {
   std::vector<std::uint32_t> names;
   std::vector<std::size_t> holders;     // what each name holds, or none
   std::vector<std::uint64_t> lastUsed;  // the frame that each name was last drawn in
-  std::vector<std::int32_t> slotOf;     // for each holder, the name's place in `names`, or -1
+  // For each holder that holds one, its name's place in `names`: a holder
+  // for every part of every chunk would be 160 a chunk.
+  std::unordered_map<std::size_t, std::size_t> slotOf;
 };
 
 struct DetailDrawer {

@@ -24,11 +24,12 @@
 #include "stored_grid.h"
 #include "surface_colours.h"
 
-// Measured under Wine with Mesa's llvmpipe at 4096 x 4096, against chunks
-// of 64 cells: 1.1 times the frame rate at a grazing view and 1.5 times at
-// a tenth of the framed distance, in the 32-bit program; smaller chunks fit
-// the view's narrowing more closely, at a call and a skirt more each.
-constexpr std::int64_t CHUNK_CELLS = 32;
+// Smaller chunks fit the view's narrowing more closely, at a call and a
+// skirt more each. Measured under Wine with Mesa's llvmpipe at 4096 x 4096,
+// in the 32-bit program at a grazing view: chunks of 32 cells gave 1.1
+// times the frame rate of chunks of 64; chunks of 16 gave 1.2 times that of
+// chunks of 32 on a rough terrain and 1.05 times on a smooth one.
+constexpr std::int64_t CHUNK_CELLS = 16;
 
 // The sides of a chunk, in the order its skirts are kept.
 enum ChunkSide : std::size_t { WEST_SIDE, EAST_SIDE, NORTH_SIDE, SOUTH_SIDE };
@@ -41,7 +42,7 @@ struct ChunkLevel {
 };
 
 // A chunk's errors are also kept for each of ERROR_BLOCKS x ERROR_BLOCKS
-// blocks of its cells (8 x 8 of 32), so that the choice sees each where it
+// blocks of its cells (4 x 4 of 16), so that the choice sees each where it
 // lies: the far part of a near chunk strays less on the screen than the
 // whole chunk's error seen at its nearest point.
 constexpr std::int64_t ERROR_BLOCKS = 4;

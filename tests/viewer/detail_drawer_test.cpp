@@ -326,33 +326,40 @@ TEST_F(DetailDrawerTest, NothingSentBehindTheEye) {
   EXPECT_EQ(detailDrawer.statistics.parts, 0);
 }
 
-// Straight down onto chunk k of a row of four (of noise, so every chunk is
-// drawn at level 0), through a field narrow enough to see it alone.
+// A row of four chunks of level 0, of noise, so that every chunk is drawn
+// at level 0, each a quarter of the span wide.
+constexpr std::int64_t CELLS = CHUNK_CELLS;
+Grid rowOfFour() { return gridOf(4 * CELLS + 1, CELLS + 1, noise); }
+constexpr double ROW_SCALE = SURFACE_SPAN / (4 * CELLS);
+// Where grid column `column` of the row lies, in drawn units.
+double xOf(std::int64_t column) { return static_cast<double>(column - (2 * CELLS + 1)) * ROW_SCALE; }
+
+// Straight down onto chunk k of the row of four, through a field narrow
+// enough to see it alone.
 DetailView downOnto(std::int64_t chunk) {
-  static_assert(CHUNK_CELLS == 32, "the row of four chunks is 129 x 33 points");
-  const double x = static_cast<double>(17 + 32 * chunk - 65) * 255.0 / 128;
+  const double x = xOf(1 + CELLS / 2 + CELLS * chunk);
   return viewFrom({x, 60, 0}, {x, 0, 0}, {0, 0, -1}, 8, 500, 500);
 }
 
 // A chunk is one triangle strip: its rows and its skirt joined by triangles
 // of no area, every other triangle in a cell (see checkStrip).
 TEST_F(DetailDrawerTest, AChunkIsOneStripOfItsCells) {
-  const Grid grid = gridOf(129, 33, noise);
+  const Grid grid = rowOfFour();
   adopt(grid);
   drawDetailSurface(downOnto(1));  // its east side has a skirt
   ASSERT_EQ(fake::journalOf("glBegin(").size(), 1u);
   const std::vector<std::vector<Vertex>> lists = compiledLists();
   ASSERT_EQ(lists.size(), 1u);
-  const Vertex middle{(49 - 65) * 255.0 / 128, 0, 0};  // of chunk 1: columns 33 to 65, rows 1 to 33
-  const int flat = checkStrip(lists[0], 255.0 / 128 + 1e-4, middle);
-  EXPECT_EQ(flat, 4 * 32) << "31 joins of rows and one of the skirt, four triangles each";
+  const Vertex middle{xOf(1 + CELLS + CELLS / 2), 0, 0};  // of chunk 1
+  const int flat = checkStrip(lists[0], ROW_SCALE + 1e-4, middle);
+  EXPECT_EQ(flat, 4 * CELLS) << "joins of each row to the next and one of the skirt, four triangles each";
   EXPECT_EQ(static_cast<std::int64_t>(lists[0].size()) - 2 - flat, detailDrawer.statistics.triangles);
 }
 
 // Two lists for four chunks: a chunk drawn again calls its list; a new one
 // takes the name of the least recently drawn.
 TEST_F(DetailDrawerTest, ListsWithinTheBudgetTheLeastRecentlyDrawnGivenUp) {
-  const Grid grid = gridOf(129, 33, noise);
+  const Grid grid = rowOfFour();
   adopt(grid, {2, 4});
   struct Frame {
     std::int64_t chunk;
@@ -372,18 +379,19 @@ TEST_F(DetailDrawerTest, ListsWithinTheBudgetTheLeastRecentlyDrawnGivenUp) {
     EXPECT_EQ(detailDrawer.chosen[0].place.across, frame.chunk);
     EXPECT_EQ(fake::journalOf("glNewList("), frame.compiled);
     EXPECT_EQ(fake::journalOf("glCallList("), frame.called);
-    // 32 x 32 cells of two triangles; chunks 1 and 2 meet where chunks of
-    // level 1 can, so a skirt of 32 cells hangs there.
-    EXPECT_EQ(detailDrawer.statistics.triangles, 2048 + (frame.chunk == 1 || frame.chunk == 2 ? 64 : 0));
+    // Cells of two triangles; chunks 1 and 2 meet where chunks of level 1
+    // can, so a skirt of a side's cells hangs there.
+    EXPECT_EQ(detailDrawer.statistics.triangles,
+              2 * CELLS * CELLS + (frame.chunk == 1 || frame.chunk == 2 ? 2 * CELLS : 0));
   }
 }
 
 // One list for two chunks in view: the second is sent directly, frame
 // after frame, rather than take the name that the first was drawn with.
 TEST_F(DetailDrawerTest, ChunksBeyondTheBudgetAreSentDirectly) {
-  const Grid grid = gridOf(129, 33, noise);
+  const Grid grid = rowOfFour();
   adopt(grid, {1, 4});
-  const double x = (33 - 65) * 255.0 / 128;  // over the side of chunks 0 and 1
+  const double x = xOf(1 + CELLS);  // over the side of chunks 0 and 1
   const DetailView view = viewFrom({x, 60, 0}, {x, 0, 0}, {0, 0, -1}, 4, 500, 500);
   for (int frame = 1; frame <= 2; ++frame) {
     SCOPED_TRACE(frame);
@@ -459,7 +467,7 @@ TEST_F(DetailDrawerTest, TilesWithinTheLargestTextureHoldTheGridsColours) {
 // The lists hold the exaggerated heights: drawn again at the same
 // exaggeration they are called, at another they are made again.
 TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
-  const Grid grid = gridOf(129, 33, noise);
+  const Grid grid = rowOfFour();
   adopt(grid);
   DetailView view = downOnto(2);
   drawDetailSurface(view);
@@ -483,7 +491,7 @@ TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
 // filled polygons, back faces culled where that pays, the texture's
 // colours; then the state that the rest of the scene expects put back.
 TEST_F(DetailDrawerTest, ItsOwnStateAroundTheChunksThenPutBack) {
-  const Grid grid = gridOf(129, 33, noise);
+  const Grid grid = rowOfFour();
   adopt(grid);
   drawDetailSurface(downOnto(1));
   const std::vector<std::string>& journal = fake::journal();
@@ -507,7 +515,7 @@ TEST_F(DetailDrawerTest, WithoutListsOrTextures) {
   struct Case {
     std::uint32_t genLists, genTextures;
   };
-  const Grid grid = gridOf(129, 33, noise);
+  const Grid grid = rowOfFour();
   for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
     SCOPED_TRACE(std::to_string(c.genLists) + ", " + std::to_string(c.genTextures));
     fake::installAndBind();
@@ -532,7 +540,7 @@ TEST_F(DetailDrawerTest, WithoutListsOrTextures) {
       drawDetailSurface(downOnto(1));
       const std::vector<std::string> colours = fake::journalOf("glColor3f(");
       ASSERT_FALSE(colours.empty());
-      const SurfaceColour own = surfaceColourAt(grid.stored(), heightRange(grid.stored()), 33, 1);
+      const SurfaceColour own = surfaceColourAt(grid.stored(), heightRange(grid.stored()), 1 + CELLS, 1);
       EXPECT_EQ(colours[0], "glColor3f(" + fake::number(static_cast<float>(own[0] / 255.0)) + ", " +
                                 fake::number(static_cast<float>(own[1] / 255.0)) + ", " +
                                 fake::number(static_cast<float>(own[2] / 255.0)) + ")");

@@ -26,6 +26,14 @@ using namespace detail_test;
 // rim's top, so that the chunks along the rim are all d away; or down onto
 // the rim from d above its top, where an error shows most at a horizontal
 // distance of d, as 4^(n - 1) / 2d pixels.
+// The level of the one chunk over a grid of `cells` cells a side.
+constexpr std::size_t topLevelOf(std::int64_t cells) {
+  std::size_t level = 0;
+  while ((CHUNK_CELLS << level) < cells) ++level;
+  return level;
+}
+constexpr std::size_t TOP = topLevelOf(1024);
+
 TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
   constexpr std::int64_t SIZE = 1025;
   const double scale = SURFACE_SPAN / (SIZE - 1);
@@ -34,7 +42,7 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
     return a * static_cast<double>((c - 1) * (c - 1));
   });
   const SurfaceChunks chunks = makeSurfaceChunks(grid.stored(), heightRange(grid.stored()));
-  ASSERT_EQ(chunks.levels.size(), 6u);  // chunks of 32 cells to one of 1024
+  ASSERT_EQ(chunks.levels.size(), TOP + 1);  // chunks of CHUNK_CELLS cells to one of 1024
   struct Case {
     double distance;
     std::int32_t pixels;
@@ -45,10 +53,10 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
   };
   const Case cases[] = {
       {0.9, 500, 1, false, 0},   {1.1, 500, 1, false, 1},  {3.5, 500, 1, false, 1}, {4.4, 500, 1, false, 2},
-      {17, 500, 1, false, 3},    {70, 500, 1, false, 4},   {1e4, 500, 1, false, 5}, {4.4, 1000, 1, false, 1},
+      {17, 500, 1, false, 3},    {70, 500, 1, false, 4},   {1e4, 500, 1, false, TOP}, {4.4, 1000, 1, false, 1},
       {9, 1000, 1, false, 2},    {2.2, 250, 1, false, 2},  {4.4, 500, 2, false, 1}, {9, 500, 0.5, false, 3},
       // Texels of 2^n x 0.249 units: 62.3 x 2^n / d pixels.
-      {70, 500, 1, true, 0},     {300, 500, 1, true, 2},   {1e4, 500, 1, true, 5},
+      {70, 500, 1, true, 0},     {300, 500, 1, true, 2},   {1e4, 500, 1, true, TOP},
       {1.5, 500, 1, false, 1, true}, {3, 500, 1, false, 2, true}, {40, 500, 1, false, 4, true},
   };
   for (const Case& c : cases) {
@@ -95,7 +103,7 @@ TEST(DetailSelectionTest, CentredWhereTheMiddlePointsBringTheErrorWithinAPixel) 
     std::size_t level;
     bool centred;
   };
-  const Case cases[] = {{0.9, 0, false}, {1.1, 2, true}, {1.9, 2, true}, {2.1, 5, false}};
+  const Case cases[] = {{0.9, 0, false}, {1.1, 2, true}, {1.9, 2, true}, {2.1, TOP, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("distance " + std::to_string(c.distance));
     const double top = bump * scale;
@@ -119,9 +127,10 @@ TEST(DetailSelectionTest, CentredWhereTheMiddlePointsBringTheErrorWithinAPixel) 
 // units east of the east rim, looking west (250 pixels a unit at a distance
 // of 1): the spike shows as 20 / D pixels at a distance of D. A chunk is
 // judged by each block of its cells where that block lies. The spike's block
-// is 96 cells (23.9 units) in from the rim at level 2 and 64 (15.9) at level
-// 3; at levels 4 and 5 it reaches the rim. Judged as a whole, each chunk
-// would be seen at the rim, d away, and level 1 chosen in every case.
+// is 96 cells (23.9 units) in from the rim at level 3 and 64 (15.9) at level
+// 4; at levels 5 and 6 it reaches the rim. Judged as a whole, the chunks of
+// levels 3 to 6 would be seen at the rim, d away, and a finer level chosen
+// in every case.
 TEST(DetailSelectionTest, EachBlockOfAChunkJudgedWhereItLies) {
   constexpr std::int64_t SIZE = 1025;
   const double scale = SURFACE_SPAN / (SIZE - 1);
@@ -133,7 +142,8 @@ TEST(DetailSelectionTest, EachBlockOfAChunkJudgedWhereItLies) {
     double distance;
     std::size_t level;
   };
-  const Case cases[] = {{0.5, 2}, {1, 2}, {5, 3}, {19, 3}, {21, 5}};
+  static_assert(CHUNK_CELLS == 16 && ERROR_BLOCKS == 4, "blocks of 4 cells: of 32 at level 3");
+  const Case cases[] = {{0.5, 3}, {1, 3}, {5, 4}, {19, 4}, {21, TOP}};
   for (const Case& c : cases) {
     SCOPED_TRACE("distance " + std::to_string(c.distance));
     const DetailView view = viewFrom({SURFACE_SPAN / 2 + c.distance, 0, 0}, {0, 0, 0}, {0, 1, 0}, 1, 500, 500);
@@ -165,9 +175,10 @@ TEST(DetailSelectionTest, NothingBehindTheEye) {
     bool fullDetail;
     std::size_t least, most;  // chunks chosen
   };
+  constexpr std::size_t FINEST = (512 / CHUNK_CELLS) * (512 / CHUNK_CELLS);  // chunks of level 0
   const Case cases[] = {{"from the middle, eastwards", {0, 20, 0}, {100, 20, 0}, false, 2, 400},
                         {"from beyond the east rim, away", {140, 20, 0}, {240, 20, 0}, false, 0, 0},
-                        {"in full detail", {140, 20, 0}, {240, 20, 0}, true, 256, 256}};
+                        {"in full detail", {140, 20, 0}, {240, 20, 0}, true, FINEST, FINEST}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DetailView view = viewFrom(c.eye, c.target, {0, 1, 0}, 1, 500, 500);

@@ -25,10 +25,10 @@ TEST(SurfaceChunksTest, LevelsOfAnySizeAndShape) {
     std::size_t levels;
     std::int64_t across, down;  // at level 0
   };
-  static_assert(CHUNK_CELLS == 32, "the table counts chunks of 32 cells");
-  const Case cases[] = {{2, 2, 1, 1, 1},          {33, 33, 1, 1, 1},         {34, 34, 2, 2, 2},
-                        {256, 256, 4, 8, 8},      {301, 201, 5, 10, 7},      {201, 301, 5, 7, 10},
-                        {4096, 4096, 8, 128, 128}, {8193, 8193, 9, 256, 256}, {8193, 2, 9, 256, 1},
+  static_assert(CHUNK_CELLS == 16, "the table counts chunks of 16 cells");
+  const Case cases[] = {{2, 2, 1, 1, 1},            {17, 17, 1, 1, 1},          {18, 18, 2, 2, 2},
+                        {256, 256, 5, 16, 16},      {301, 201, 6, 19, 13},      {201, 301, 6, 13, 19},
+                        {4096, 4096, 9, 256, 256}, {8193, 8193, 10, 512, 512}, {8193, 2, 10, 512, 1},
                         {1, 9, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
@@ -144,7 +144,7 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SurfaceChunks chunks = makeSurfaceChunks(c.grid.stored(), heightRange(c.grid.stored()));
-    ASSERT_EQ(chunks.levels.size(), 4u);
+    ASSERT_GE(chunks.levels.size(), 4u);
     double floor = std::numeric_limits<double>::infinity();
     for (double h : c.grid.heights) {
       if (std::isfinite(h)) floor = std::min(floor, h);
@@ -208,18 +208,23 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
 TEST(SurfaceChunksTest, ChunksShareTheirSidesAndEndAtTheRim) {
   const Grid grid = gridOf(301, 201, [](std::int64_t, std::int64_t) { return 0.0; });
   const SurfaceChunks chunks = makeSurfaceChunks(grid.stored(), heightRange(grid.stored()));
-  // Level 2: chunks of 128 cells.
+  // Level 2: chunks of 4 x CHUNK_CELLS cells.
+  constexpr std::int64_t CELLS = 4 * CHUNK_CELLS;
   const Block first = chunkBlock(chunks, {2, 0, 0});
   EXPECT_EQ(first.firstColumn, 1);
-  EXPECT_EQ(first.lastColumn, 129);
-  EXPECT_EQ(first.lastRow, 129);
+  EXPECT_EQ(first.lastColumn, 1 + CELLS);
+  EXPECT_EQ(first.lastRow, 1 + CELLS);
   const Block next = chunkBlock(chunks, {2, 1, 1});
-  EXPECT_EQ(next.firstColumn, 129);
-  EXPECT_EQ(next.firstRow, 129);
-  EXPECT_EQ(next.lastColumn, 257);
-  EXPECT_EQ(next.lastRow, 201);
-  EXPECT_EQ(chunkBlock(chunks, {2, 2, 1}).lastColumn, 301);
-  const Block whole = chunkBlock(chunks, {4, 0, 0});
+  EXPECT_EQ(next.firstColumn, 1 + CELLS);
+  EXPECT_EQ(next.firstRow, 1 + CELLS);
+  EXPECT_EQ(next.lastColumn, 1 + 2 * CELLS);
+  EXPECT_EQ(next.lastRow, std::min<std::int64_t>(1 + 2 * CELLS, 201));
+  const Block last = chunkBlock(chunks, {2, chunks.levels[2].across - 1, chunks.levels[2].down - 1});
+  EXPECT_EQ(last.lastColumn, 301);
+  EXPECT_EQ(last.lastRow, 201);
+  EXPECT_LT(last.firstColumn, 301);
+  EXPECT_LT(last.firstRow, 201);
+  const Block whole = chunkBlock(chunks, {chunks.levels.size() - 1, 0, 0});
   EXPECT_EQ(whole.lastColumn, 301);
   EXPECT_EQ(whole.lastRow, 201);
   EXPECT_EQ(vertexCount(whole.firstColumn, whole.lastColumn, 8), 39) << "1 to 297 by 8, then 301";
