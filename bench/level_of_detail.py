@@ -13,6 +13,9 @@ the machine carries the load of the other pairs; that run is not counted.
 Against C: S and C at the opening view, side by side as shaded_build.py runs them, at 4096² and
 8193² (64-bit): seconds to the first frame and peak resident memory.
 
+Goal: each close view of 4096² (the landscape and the rough terrain) beside the sample's
+opening view of the same ABI, at the same time and then swapped: the ratio the goal is about.
+
 Host: detail-bench on every terrain at the same views, 36 frames a turn.
 """
 
@@ -32,6 +35,7 @@ AGAINST_C_SIZES = (4096, 8193)
 SAMPLE = "256"  # the sample terrain's key: the baseline
 ROUGH = "rough-4096"  # the rough terrain's key (terrain_files.write_rough_terrain), beside the landscapes
 ROUGH_SIZE = 4096
+GOAL_TERRAINS = ("4096", ROUGH)  # whose close views the goal is about
 # The view's options of haldrun-s.exe; CORNER stands for the grid point of corner_point.
 CORNER = "CORNER"
 VIEWS = {"opening": [],
@@ -126,6 +130,30 @@ def frame_rates(envs, builds, terrains, seconds, log):
     return fps
 
 
+def goal_ratios(envs, builds, terrains, seconds, log):
+    """{abi: {terrain key: {view: {"fps", "sample", "ratio"}}}}: each close view of the goal's
+    terrains (GOAL_TERRAINS) run at the same time as the sample's opening view of the same ABI,
+    then swapped, so that the ratio that the goal is about does not rest on runs minutes apart
+    on a shared machine."""
+    exes = {abi: os.path.join(builds[abi], "haldrun-s.exe") for abi in ABIS}
+    sample_path, sample_size = terrains[SAMPLE]
+    ratios = {abi: {} for abi in ABIS}
+    for key in GOAL_TERRAINS:
+        if key not in terrains:
+            continue
+        path, size = terrains[key]
+        for abi in ABIS:
+            for view in CLOSE_VIEWS:
+                close, sample = _turning(envs, exes, [(abi, key, path, size, view),
+                                                      (abi, SAMPLE, sample_path, sample_size, OPENING)],
+                                         seconds)
+                ratios[abi].setdefault(key, {})[view] = {"fps": close, "sample": sample,
+                                                         "ratio": close / sample}
+                log(f"detail goal {abi} {key}² {view}: {close:.1f} fps beside the sample's "
+                    f"{OPENING} at {sample:.1f}: {close / sample:.2f}")
+    return ratios
+
+
 def against_c(envs, builds, terrains, sizes, seconds, log):
     """{abi: {terrain key: {"s": {...}, "c": {...}, "heights": N}}} at the opening view."""
     results = {}
@@ -187,6 +215,7 @@ def measure(envs, build, sample, folder, seconds, log, quick=False):
                "largest_32_bit": LARGEST_32_BIT}
     results["host"] = host_triangles(bench, terrains, log)
     results["fps"] = frame_rates(envs, builds, terrains, seconds, log)
+    results["goal_ratios"] = goal_ratios(envs, builds, terrains, seconds, log)
     results["against_c"] = against_c(envs, builds, terrains, sizes if quick else AGAINST_C_SIZES,
                                      seconds, log)
     return results

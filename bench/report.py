@@ -423,13 +423,15 @@ def _detail_goals_table(detail):
     key = _detail_goal_terrain(detail)
     keys = [key] + [k for k in detail["sizes"] if k.startswith(ROUGH_PREFIX)
                     and all(k in t for t in detail["fps"].values())]
+    side_by_side = detail.get("goal_ratios", {})
     for terrain in keys:
         for abi, terrains in detail["fps"].items():
             sample = terrains[next(iter(detail["sizes"]))][opening]
             large = terrains[terrain]
+            beside = side_by_side.get(abi, {}).get(terrain, {})
             cells = []
             for view in close:
-                ratio = large[view] / sample
+                ratio = beside[view]["ratio"] if view in beside else large[view] / sample
                 cells.append(f"**{ratio:.2f}** {'meets' if ratio >= goal else 'misses'}")
             cells.append(f"{large[opening] / sample:.2f}")
             rows.append([abi, _terrain_label(detail, terrain), f"{sample:.1f}"] + cells)
@@ -489,6 +491,11 @@ def _detail_text(results):
                f"{detail['largest_32_bit']}², so that the machine carried the same load; that run is "
                "not counted." if only_64 else "")
     quick = " A quick run (`--quick`): small terrains and short runs only." if detail.get("quick") else ""
+    side_text = (" The close views' ratios are of runs side by side: each close view turned at the same "
+                 "time as the sample's opening view of the same ABI, then the two swapped, so that a "
+                 "ratio does not rest on runs minutes apart on a shared machine (the sample's own "
+                 "rate in the table is that of the runs above). The last column is of the runs above."
+                 if any(detail.get("goal_ratios", {}).values()) else "")
     return f"""{DETAIL_HEADING}
 
 ![Frames per second of build S turning at four views, against terrain size]({PLOTS['detail']})
@@ -514,7 +521,7 @@ the first frame, so the lists and tiles that the first frames make are in it).{c
 {_detail_fps_table(detail)}
 
 The goal: every close view at {goal_size}² at least {DETAIL_GOALS['fps_kept']} times the sample's opening view, of
-the same ABI (the dashed line of the plot).
+the same ABI (the dashed line of the plot).{side_text}
 
 {_detail_goals_table(detail)}
 
