@@ -126,11 +126,13 @@ bool withinAPixel(const Choice& choice, const ChunkPlace& place, const BlockErro
       if (firstColumn >= chunk.lastColumn) break;
       const double error = errors[static_cast<std::size_t>(down * ERROR_BLOCKS + across)];
       if (error == 0) continue;
-      Box part = box;
+      const std::int64_t lastColumn = std::min(firstColumn + cells, chunk.lastColumn);
+      const std::int64_t lastRow = std::min(firstRow + cells, chunk.lastRow);
+      Box part = box;  // the chunk's heights and skirts
       part.low[0] = (static_cast<double>(firstColumn) - frame.middleColumn) * frame.scale;
-      part.high[0] = (static_cast<double>(std::min(firstColumn + cells, chunk.lastColumn)) - frame.middleColumn) * frame.scale;
+      part.high[0] = (static_cast<double>(lastColumn) - frame.middleColumn) * frame.scale;
       part.low[2] = (static_cast<double>(firstRow) - frame.middleRow) * frame.scale;
-      part.high[2] = (static_cast<double>(std::min(firstRow + cells, chunk.lastRow)) - frame.middleRow) * frame.scale;
+      part.high[2] = (static_cast<double>(lastRow) - frame.middleRow) * frame.scale;
       if (!(verticalPixels(choice, error * scale, part) <= PIXEL_ERROR)) return false;
     }
   }

@@ -1,9 +1,10 @@
 // The chunks a frame of build S draws: from the coarsest level down, a chunk
 // outside the view is left out, and one whose error on the screen is at most
-// a pixel (and whose texture shows texels no larger than a pixel) is drawn,
-// whole or by the quarters that show, plain or else centred (twice the
-// triangles, half its children's); otherwise its children are looked at,
-// the nearest first. Plain arithmetic on the view the caller set up: no calls.
+// a pixel (each block of its cells seen where it lies) and whose texture
+// shows texels no larger than a pixel is drawn, whole or by the quarters
+// that show, plain or else centred (twice the triangles, half its
+// children's); otherwise its children are looked at, the nearest first.
+// Plain arithmetic on the view the caller set up: no calls.
 #pragma once
 
 #include <array>
