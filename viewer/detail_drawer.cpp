@@ -359,11 +359,26 @@ void sendCentredCells(const ChunkCalls& calls, std::int64_t across, std::int64_t
   }
 }
 
-// A part's cells, a run for each pair of vertex rows (centred: triangles of
-// their own), and the skirts of the chunk's sides it lies on, a run of each side's vertices and, under each,
-// one `depth` lower. The cells face up and the skirts outwards
-// (counterclockwise seen so), and every run starts at an even vertex, so
-// that culling the back faces leaves what shows.
+// A plain part's cells into a strip, a run for each pair of vertex rows.
+void sendPlainCells(JoinedStrip& strip, std::int64_t across, std::int64_t down) {
+  const Block& b = strip.calls.block;
+  const std::int64_t step = strip.calls.step;
+  for (std::int64_t j = 0; j + 1 < down; ++j) {
+    const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, step);
+    const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, step);
+    for (std::int64_t i = 0; i < across; ++i) {
+      const std::int64_t column = vertexAt(i, b.firstColumn, b.lastColumn, step);
+      sendVertex(strip, column, north, 0, i == 0);
+      sendVertex(strip, column, south, 0, false);
+    }
+  }
+}
+
+// A part's cells (plain: runs of a strip; centred: triangles of their own)
+// and the skirts of the chunk's sides it lies on, a run of each side's
+// vertices and, under each, one `depth` lower. The cells face up and the
+// skirts outwards (counterclockwise seen so), and every run starts at an
+// even vertex, so that culling the back faces leaves what shows.
 void sendPart(const ChunkPart& part, SkirtSides skirted, double exaggeration) {
   const DetailDrawer& drawer = detailDrawer;
   const ChunkPlace& place = part.place;
@@ -381,15 +396,7 @@ void sendPart(const ChunkPart& part, SkirtSides skirted, double exaggeration) {
   }
   JoinedStrip strip{calls};
   call::glBegin(GL_TRIANGLE_STRIP);
-  for (std::int64_t j = 0; !part.centred && j + 1 < down; ++j) {
-    const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, calls.step);
-    const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, calls.step);
-    for (std::int64_t i = 0; i < across; ++i) {
-      const std::int64_t column = vertexAt(i, b.firstColumn, b.lastColumn, calls.step);
-      sendVertex(strip, column, north, 0, i == 0);
-      sendVertex(strip, column, south, 0, false);
-    }
-  }
+  if (!part.centred) sendPlainCells(strip, across, down);
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, place)];
   for (const SideLine& side : sidesOf(b)) {
     const double depth = chunk.skirts[side.side];
