@@ -212,7 +212,8 @@ def measure(envs, build, sample, folder, seconds, log, quick=False):
     results = {"seconds": seconds, "sizes": {key: size for key, (_, size) in terrains.items()},
                "views": {view: " ".join(VIEWS[view]) for view in VIEWS},
                "corners": {key: corner_point(size) for key, (_, size) in terrains.items()},
-               "largest_32_bit": LARGEST_32_BIT}
+               "largest_32_bit": LARGEST_32_BIT,
+               "rough": [key for key in terrains if key == ROUGH]}
     results["host"] = host_triangles(bench, terrains, log)
     results["fps"] = frame_rates(envs, builds, terrains, seconds, log)
     results["goal_ratios"] = goal_ratios(envs, builds, terrains, seconds, log)

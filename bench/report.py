@@ -193,8 +193,8 @@ def _plot_detail(detail, path):
     figure, axes = plt.subplots(1, len(fps), figsize=(4.8 * len(fps), 4.4), sharey=True,
                                 squeeze=False)
     for axis, (abi, terrains) in zip(axes[0], fps.items()):
-        keys = [k for k in terrains if not k.startswith(ROUGH_PREFIX)]
-        rough = [k for k in terrains if k.startswith(ROUGH_PREFIX)]
+        keys = [k for k in terrains if not _rough(detail, k)]
+        rough = [k for k in terrains if _rough(detail, k)]
         opening, _ = _detail_views(detail)
         for view, marker in zip(detail["views"], MARKERS):
             points = [(sizes[k] ** 2, terrains[k][view]) for k in keys if view in terrains[k]]
@@ -389,13 +389,15 @@ start to first frame, and peak memory.
 """
 
 
-ROUGH_PREFIX = "rough-"  # the key of a rough terrain, beside the landscapes' sizes
+def _rough(detail, key):
+    """Whether a terrain of the run is the rough one, beside the landscapes."""
+    return key in detail.get("rough", [])
 
 
 def _terrain_label(detail, key):
     """A terrain as the tables name it: its size, and "rough" for the rough one."""
     size = detail["sizes"].get(key, key)
-    return f"{size}² rough" if str(key).startswith(ROUGH_PREFIX) else f"{size}²"
+    return f"{size}² rough" if _rough(detail, key) else f"{size}²"
 
 
 def _detail_fps_table(detail):
@@ -421,7 +423,7 @@ def _detail_goals_table(detail):
     opening, close = _detail_views(detail)
     rows = []
     key = _detail_goal_terrain(detail)
-    keys = [key] + [k for k in detail["sizes"] if k.startswith(ROUGH_PREFIX)
+    keys = [key] + [k for k in detail["sizes"] if _rough(detail, k)
                     and all(k in t for t in detail["fps"].values())]
     side_by_side = detail.get("goal_ratios", {})
     for terrain in keys:
@@ -474,8 +476,8 @@ def _detail_text(results):
     detail = results["detail"]
     sizes = detail["sizes"]
     landscapes = ", ".join(f"{size}²" for key, size in sizes.items()
-                           if key != "256" and not key.startswith(ROUGH_PREFIX))
-    rough = [key for key in sizes if key.startswith(ROUGH_PREFIX)]
+                           if key != "256" and not _rough(detail, key))
+    rough = [key for key in sizes if _rough(detail, key)]
     rough_text = (f" The rough terrain of `bench/terrain_files.py` ({', '.join(_terrain_label(detail, k) for k in rough)}): "
                   "fractal relief with detail at every scale, as a real elevation model has, its slopes "
                   "0.3 a cell (root mean square); the smooth landscape has no detail below some 60 cells, "
