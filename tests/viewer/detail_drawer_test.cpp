@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -151,23 +152,20 @@ double largestStray(const std::vector<Primitive>& primitives, const Grid& grid, 
     const std::vector<Vertex>& v = primitive.vertices;
     const bool separate = primitive.mode == GL_TRIANGLES;
     for (std::size_t n = 2; n < v.size(); n += separate ? 3 : 1) {
-      const std::array<Vertex, 3> t{v[n - 2], v[n - 1], v[n]};
-      const double area = (t[1].x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (t[1].z - t[0].z);
-      if (std::fabs(area) < 1e-9) continue;  // of no area, or a skirt
-      const auto [west, east] = std::minmax({t[0].x, t[1].x, t[2].x});
-      const auto [north, south] = std::minmax({t[0].z, t[1].z, t[2].z});
+      const FlatTriangle t{{v[n - 2].x, v[n - 1].x, v[n].x}, {v[n - 2].z, v[n - 1].z, v[n].z},
+                           {v[n - 2].y, v[n - 1].y, v[n].y}};
+      if (std::fabs(twiceArea(t)) < 1e-9) continue;  // of no area, or a skirt
+      const auto [west, east] = std::minmax({t.x[0], t.x[1], t.x[2]});
+      const auto [north, south] = std::minmax({t.z[0], t.z[1], t.z[2]});
       for (std::int64_t row = gridPoint(north, frame.middleRow); row <= gridPoint(south, frame.middleRow); ++row) {
         for (std::int64_t column = gridPoint(west, frame.middleColumn); column <= gridPoint(east, frame.middleColumn);
              ++column) {
           const double x = (static_cast<double>(column) - frame.middleColumn) * frame.scale;
           const double z = (static_cast<double>(row) - frame.middleRow) * frame.scale;
-          const double b1 = ((x - t[0].x) * (t[2].z - t[0].z) - (t[2].x - t[0].x) * (z - t[0].z)) / area;
-          const double b2 = ((t[1].x - t[0].x) * (z - t[0].z) - (x - t[0].x) * (t[1].z - t[0].z)) / area;
-          const double b0 = 1 - b1 - b2;
-          if (b0 < -1e-4 || b1 < -1e-4 || b2 < -1e-4) continue;  // vertices are floats
+          const std::optional<double> drawn = heightOn(t, x, z, 1e-4);  // vertices are floats
+          if (!drawn) continue;
           const double height = grid.heights[static_cast<std::size_t>((row - 1) * grid.columns + column - 1)];
-          const double drawn = (b0 * t[0].y + b1 * t[1].y + b2 * t[2].y) / frame.scale;
-          stray = std::max(stray, std::fabs(height - drawn));
+          stray = std::max(stray, std::fabs(height - *drawn / frame.scale));
           on[static_cast<std::size_t>((row - block.firstRow) * width + column - block.firstColumn)] = true;
         }
       }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "detail_selection.h"
@@ -84,6 +85,29 @@ inline double noise(std::int64_t column, std::int64_t row) {
 inline double waves(std::int64_t column, std::int64_t row) {
   return 20 * std::sin(static_cast<double>(column) / 15) * std::cos(static_cast<double>(row) / 11) +
          0.005 * noise(column, row);
+}
+
+// A triangle seen from above: its corners' x and z, and the heights there.
+struct FlatTriangle {
+  std::array<double, 3> x, z, height;
+};
+
+// Twice its area seen from above, signed.
+inline double twiceArea(const FlatTriangle& t) {
+  return (t.x[1] - t.x[0]) * (t.z[2] - t.z[0]) - (t.x[2] - t.x[0]) * (t.z[1] - t.z[0]);
+}
+
+// The height of its plane at (x, z), where that point lies on it: each of
+// its barycentric weights no less than -slack. None elsewhere, or where the
+// triangle has no area.
+inline std::optional<double> heightOn(const FlatTriangle& t, double x, double z, double slack) {
+  const double area = twiceArea(t);
+  if (area == 0) return std::nullopt;
+  const double b1 = ((x - t.x[0]) * (t.z[2] - t.z[0]) - (t.x[2] - t.x[0]) * (z - t.z[0])) / area;
+  const double b2 = ((t.x[1] - t.x[0]) * (z - t.z[0]) - (x - t.x[0]) * (t.z[1] - t.z[0])) / area;
+  const double b0 = 1 - b1 - b2;
+  if (b0 < -slack || b1 < -slack || b2 < -slack) return std::nullopt;
+  return b0 * t.height[0] + b1 * t.height[1] + b2 * t.height[2];
 }
 
 }  // namespace detail_test

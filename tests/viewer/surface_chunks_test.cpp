@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,18 +97,16 @@ Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_
         triangles = {{nw, sw, m}, {sw, se, m}, {se, ne, m}, {ne, nw, m}};
       }
       for (const std::array<Corner, 3>& t : triangles) {
-        const double x = static_cast<double>(c), z = static_cast<double>(r);
-        const double x0 = static_cast<double>(t[0].c), z0 = static_cast<double>(t[0].r);
-        const double x1 = static_cast<double>(t[1].c), z1 = static_cast<double>(t[1].r);
-        const double x2 = static_cast<double>(t[2].c), z2 = static_cast<double>(t[2].r);
-        const double area = (x1 - x0) * (z2 - z0) - (x2 - x0) * (z1 - z0);
-        const double b1 = ((x - x0) * (z2 - z0) - (x2 - x0) * (z - z0)) / area;
-        const double b2 = ((x1 - x0) * (z - z0) - (x - x0) * (z1 - z0)) / area;
-        const double b0 = 1 - b1 - b2;
-        if (b0 < -1e-12 || b1 < -1e-12 || b2 < -1e-12) continue;
+        FlatTriangle flat{};
+        for (std::size_t k = 0; k < 3; ++k) {
+          flat.x[k] = static_cast<double>(t[k].c);
+          flat.z[k] = static_cast<double>(t[k].r);
+          flat.height[k] = height(t[k].c, t[k].r);
+        }
+        const std::optional<double> drawn = heightOn(flat, static_cast<double>(c), static_cast<double>(r), 1e-12);
+        if (!drawn) continue;
         inside = true;
-        const double drawn = b0 * height(t[0].c, t[0].r) + b1 * height(t[1].c, t[1].r) + b2 * height(t[2].c, t[2].r);
-        brute.error = std::max(brute.error, std::fabs(height(c, r) - drawn));
+        brute.error = std::max(brute.error, std::fabs(height(c, r) - *drawn));
       }
       EXPECT_TRUE(inside) << c << ", " << r;
     }
