@@ -14,7 +14,7 @@ DetailDrawer detailDrawer;
 
 namespace {
 
-constexpr std::size_t NO_HOLDER = static_cast<std::size_t>(-1);
+constexpr std::uint64_t NO_HOLDER = static_cast<std::uint64_t>(-1);
 constexpr call::Vec3 WHITE{1.0, 1.0, 1.0};
 
 SurfaceColour meanColourAround(std::int64_t step, std::int64_t column, std::int64_t row) {
@@ -41,12 +41,14 @@ void emptyPool(NamePool& pool) {
 using SkirtSides = unsigned;
 constexpr SkirtSides SKIRT_CHOICES = 16;
 
-// The lists' holders: each chunk whole and its four quarters, plain and
-// centred, each with every choice of skirted sides.
-constexpr std::size_t PARTS_A_CHUNK = 10;
-std::size_t partIndex(const ChunkPart& part, SkirtSides skirted) {
-  const std::size_t form = static_cast<std::size_t>(part.quarter + 1) * 2 + (part.centred ? 1 : 0);
-  return (chunkIndex(detailDrawer.chunks, part.place) * PARTS_A_CHUNK + form) * SKIRT_CHOICES + skirted;
+// The lists' holders: each chunk whole and its four quarters, each with
+// every choice of centred blocks and of skirted sides.
+constexpr std::uint64_t PARTS_A_CHUNK = 5;
+constexpr std::uint64_t BLOCK_CHOICES = std::uint64_t{1} << ERROR_BLOCKS * ERROR_BLOCKS;
+std::uint64_t partIndex(const ChunkPart& part, SkirtSides skirted) {
+  const std::uint64_t chunk = chunkIndex(detailDrawer.chunks, part.place);
+  const std::uint64_t form = chunk * PARTS_A_CHUNK + static_cast<std::uint64_t>(part.quarter + 1);
+  return (form * BLOCK_CHOICES + part.centred) * SKIRT_CHOICES + skirted;
 }
 
 // Every list free for the terrain's parts: their names are compiled again
@@ -56,7 +58,7 @@ void forgetLists() {
 }
 
 // The name that a holder holds, marked as drawn in this frame; 0 for none.
-std::uint32_t heldName(NamePool& pool, std::size_t holder) {
+std::uint32_t heldName(NamePool& pool, std::uint64_t holder) {
   const auto held = pool.slotOf.find(holder);
   if (held == pool.slotOf.end()) return 0;
   pool.lastUsed[held->second] = detailDrawer.frame;
@@ -66,16 +68,17 @@ std::uint32_t heldName(NamePool& pool, std::size_t holder) {
 // A name lent to a holder: a free one, else the least recently drawn, taken
 // from its holder; one drawn in this frame only when `evenInUse`. 0 when
 // there is none to lend.
-std::uint32_t lentName(NamePool& pool, std::size_t holder, bool evenInUse) {
-  std::size_t best = NO_HOLDER;
+std::uint32_t lentName(NamePool& pool, std::uint64_t holder, bool evenInUse) {
+  constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  std::size_t best = NONE;
   for (std::size_t slot = 0; slot < pool.names.size(); ++slot) {
     if (pool.holders[slot] == NO_HOLDER) {
       best = slot;
       break;
     }
-    if (best == NO_HOLDER || pool.lastUsed[slot] < pool.lastUsed[best]) best = slot;
+    if (best == NONE || pool.lastUsed[slot] < pool.lastUsed[best]) best = slot;
   }
-  if (best == NO_HOLDER) return 0;
+  if (best == NONE) return 0;
   if (pool.holders[best] != NO_HOLDER) {
     if (!evenInUse && pool.lastUsed[best] == detailDrawer.frame) return 0;
     pool.slotOf.erase(pool.holders[best]);
@@ -102,7 +105,7 @@ std::int64_t texelStep(const ChunkPlace& owner) {
 std::int64_t tileTexels() { return (CHUNK_CELLS << detailDrawer.rules.fullTextureLevel) + 1; }
 
 // Gives back the name a holder holds.
-void giveBack(NamePool& pool, std::size_t holder) {
+void giveBack(NamePool& pool, std::uint64_t holder) {
   const auto held = pool.slotOf.find(holder);
   if (held == pool.slotOf.end()) return;
   pool.holders[held->second] = NO_HOLDER;
@@ -284,23 +287,41 @@ SkirtSides skirtedSides(const ChunkPart& part) {
   return skirted;
 }
 
-// Cells along a side from grid point `first` to `last` at `step` that are
-// at least 2 cells across: all but a last one cut short.
-std::int64_t wideCells(std::int64_t first, std::int64_t last, std::int64_t step) {
-  const std::int64_t cells = vertexCount(first, last, step) - 1;
-  return cells > 0 && last - vertexAt(cells - 1, first, last, step) < 2 ? cells - 1 : cells;
+// Whether the cell whose north-west vertex is at (west, north) is drawn
+// centred: its block's bit, counted from the part's chunk.
+struct CellForms {
+  Block chunk;
+  std::int64_t step;
+  BlockMask centred;
+  bool isCentred(std::int64_t west, std::int64_t north) const {
+    const std::int64_t across = (west - chunk.firstColumn) / step / ERROR_BLOCK_CELLS;
+    const std::int64_t down = (north - chunk.firstRow) / step / ERROR_BLOCK_CELLS;
+    return (centred >> (down * ERROR_BLOCKS + across) & 1U) != 0;
+  }
+};
+
+CellForms cellFormsOf(const ChunkPart& part) {
+  const DetailDrawer& drawer = detailDrawer;
+  return {chunkBlock(drawer.chunks, part.place), drawer.chunks.levels[part.place.level].step, part.centred};
 }
 
-// The triangles of a part that have an area: its cells' and its skirts'.
+// The triangles of a part that have an area: its cells' (two a plain cell
+// or one without a middle point, four a centred one) and its skirts'.
 std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
   const DetailDrawer& drawer = detailDrawer;
   const Block b = partBlock(drawer.chunks, part);
-  const std::int64_t step = drawer.chunks.levels[part.place.level].step;
-  const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, step) - 1;
-  const std::int64_t down = vertexCount(b.firstRow, b.lastRow, step) - 1;
+  const CellForms forms = cellFormsOf(part);
+  const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, forms.step) - 1;
+  const std::int64_t down = vertexCount(b.firstRow, b.lastRow, forms.step) - 1;
   std::int64_t triangles = 2 * across * down;
-  if (part.centred) {
-    triangles += 2 * wideCells(b.firstColumn, b.lastColumn, step) * wideCells(b.firstRow, b.lastRow, step);
+  for (std::int64_t j = 0; j < down && part.centred != 0; ++j) {
+    const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, forms.step);
+    const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, forms.step);
+    for (std::int64_t i = 0; i < across; ++i) {
+      const std::int64_t west = vertexAt(i, b.firstColumn, b.lastColumn, forms.step);
+      const std::int64_t east = vertexAt(i + 1, b.firstColumn, b.lastColumn, forms.step);
+      if (forms.isCentred(west, north) && hasMiddle(west, east, north, south)) triangles += 2;
+    }
   }
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, part.place)];
   for (const SideLine& side : sidesOf(b)) {
@@ -331,10 +352,10 @@ void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, doubl
   strip.drop = drop;
 }
 
-// A centred part's cells, each four triangles around its middle point
-// (two, as the strips split them, where it has none), counterclockwise
-// seen from above.
-void sendCentredCells(const ChunkCalls& calls, std::int64_t across, std::int64_t down) {
+// A part's centred cells, each four triangles around its middle point (two,
+// as the strips split them, where it has none), counterclockwise seen from
+// above.
+void sendCentredCells(const ChunkCalls& calls, const CellForms& forms, std::int64_t across, std::int64_t down) {
   const Block& b = calls.block;
   for (std::int64_t j = 0; j + 1 < down; ++j) {
     const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, calls.step);
@@ -342,6 +363,7 @@ void sendCentredCells(const ChunkCalls& calls, std::int64_t across, std::int64_t
     for (std::int64_t i = 0; i + 1 < across; ++i) {
       const std::int64_t west = vertexAt(i, b.firstColumn, b.lastColumn, calls.step);
       const std::int64_t east = vertexAt(i + 1, b.firstColumn, b.lastColumn, calls.step);
+      if (!forms.isCentred(west, north)) continue;
       using Point = std::array<std::int64_t, 2>;
       const Point northWest{west, north}, southWest{west, south}, southEast{east, south}, northEast{east, north};
       if (!hasMiddle(west, east, north, south)) {
@@ -359,17 +381,23 @@ void sendCentredCells(const ChunkCalls& calls, std::int64_t across, std::int64_t
   }
 }
 
-// A plain part's cells into a strip, a run for each pair of vertex rows.
-void sendPlainCells(JoinedStrip& strip, std::int64_t across, std::int64_t down) {
+// A part's plain cells into a strip, a run for each row of plain cells
+// side by side.
+void sendPlainCells(JoinedStrip& strip, const CellForms& forms, std::int64_t across, std::int64_t down) {
   const Block& b = strip.calls.block;
   const std::int64_t step = strip.calls.step;
   for (std::int64_t j = 0; j + 1 < down; ++j) {
     const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, step);
     const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, step);
+    bool westPlain = false;  // the cell west of the vertex
     for (std::int64_t i = 0; i < across; ++i) {
       const std::int64_t column = vertexAt(i, b.firstColumn, b.lastColumn, step);
-      sendVertex(strip, column, north, 0, i == 0);
-      sendVertex(strip, column, south, 0, false);
+      const bool eastPlain = i + 1 < across && !forms.isCentred(column, north);
+      if (westPlain || eastPlain) {
+        sendVertex(strip, column, north, 0, !westPlain);
+        sendVertex(strip, column, south, 0, false);
+      }
+      westPlain = eastPlain;
     }
   }
 }
@@ -386,17 +414,18 @@ void sendPart(const ChunkPart& part, SkirtSides skirted, double exaggeration) {
   const ChunkCalls calls{partBlock(drawer.chunks, part), drawer.chunks.levels[place.level].step,
                          chunkBlock(drawer.chunks, owner), texelStep(owner),
                          drawer.rules.frame.scale * exaggeration};
+  const CellForms forms = cellFormsOf(part);
   const Block& b = calls.block;
   const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, calls.step);
   const std::int64_t down = vertexCount(b.firstRow, b.lastRow, calls.step);
-  if (part.centred) {
+  if (part.centred != 0) {
     call::glBegin(GL_TRIANGLES);
-    sendCentredCells(calls, across, down);
+    sendCentredCells(calls, forms, across, down);
     call::glEnd();
   }
   JoinedStrip strip{calls};
   call::glBegin(GL_TRIANGLE_STRIP);
-  if (!part.centred) sendPlainCells(strip, across, down);
+  sendPlainCells(strip, forms, across, down);
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, place)];
   for (const SideLine& side : sidesOf(b)) {
     const double depth = chunk.skirts[side.side];
@@ -423,7 +452,7 @@ void sendPart(const ChunkPart& part, SkirtSides skirted, double exaggeration) {
 void drawPart(const ChunkPart& part, const DetailView& view) {
   DetailDrawer& drawer = detailDrawer;
   const SkirtSides skirted = skirtedSides(part);
-  const std::size_t index = partIndex(part, skirted);
+  const std::uint64_t index = partIndex(part, skirted);
   std::uint32_t list = view.fullDetail ? 0 : heldName(drawer.lists, index);
   if (list == 0 && !view.fullDetail && (list = lentName(drawer.lists, index, false)) != 0) {
     call::glNewList(list, GL_COMPILE);

@@ -6,7 +6,7 @@
 // its texture, or finer, takes the tile of that level's chunk around it,
 // every grid point a texel; a coarser chunk has a tile of its own with every
 // 2^n-th point's block. The tiles stay within the context's largest texture.
-// A centred chunk has the same tile as the plain one. Lists and tiles are kept
+// A chunk's centred blocks have the same tile as its plain ones. Lists and tiles are kept
 // within a budget, the least recently drawn given up first, and made only
 // when a frame first needs them. Without a texture the points carry their
 // blocks' colours; without a list a chunk is sent in immediate mode.
@@ -52,15 +52,15 @@ struct DetailStatistics {
 };
 
 // Names of one kind lent to their holders: display lists to the parts of
-// chunks (whole and quarters, plain and centred, each with its skirted
-// sides), textures to chunks.
+// chunks (whole and quarters, with each choice of centred blocks and of
+// skirted sides), textures to chunks.
 struct NamePool {
   std::vector<std::uint32_t> names;
-  std::vector<std::size_t> holders;     // what each name holds, or none
+  std::vector<std::uint64_t> holders;   // what each name holds, or none
   std::vector<std::uint64_t> lastUsed;  // the frame that each name was last drawn in
-  // For each holder that holds one, its name's place in `names`: a holder
-  // for every part of every chunk would be 160 a chunk.
-  std::unordered_map<std::size_t, std::size_t> slotOf;
+  // For each holder that holds one, its name's place in `names`: of the
+  // possible holders, few hold one at a time.
+  std::unordered_map<std::uint64_t, std::size_t> slotOf;
 };
 
 struct DetailDrawer {

@@ -111,21 +111,25 @@ double verticalPixels(const Choice& choice, double length, const Box& box) {
   return squared > 0 ? length * choice.pixelsPerUnit * h / squared : HUGE_VAL;
 }
 
-// Whether each block of a chunk's surface of those errors is within a pixel
-// where it lies: in the chunk's box, its own columns and rows.
-bool withinAPixel(const Choice& choice, const ChunkPlace& place, const BlockErrors& errors, const Box& box) {
+// The blocks of a chunk's surface of those errors, of those judged, that
+// stray by more than a pixel where they lie: in the chunk's box, their own
+// columns and rows.
+BlockMask blocksBeyondAPixel(const Choice& choice, const ChunkPlace& place, const BlockErrors& errors,
+                             const Box& box, BlockMask judged) {
   const SurfaceFrame& frame = choice.rules.frame;
   const double scale = frame.scale * std::fabs(choice.view.exaggeration);
   const Block chunk = chunkBlock(choice.chunks, place);
   const std::int64_t cells = ERROR_BLOCK_CELLS * choice.chunks.levels[place.level].step;
+  BlockMask beyond = 0;
   for (std::int64_t down = 0; down < ERROR_BLOCKS; ++down) {
     const std::int64_t firstRow = chunk.firstRow + down * cells;
     if (firstRow >= chunk.lastRow) break;
     for (std::int64_t across = 0; across < ERROR_BLOCKS; ++across) {
       const std::int64_t firstColumn = chunk.firstColumn + across * cells;
       if (firstColumn >= chunk.lastColumn) break;
-      const double error = errors[static_cast<std::size_t>(down * ERROR_BLOCKS + across)];
-      if (error == 0) continue;
+      const std::size_t at = static_cast<std::size_t>(down * ERROR_BLOCKS + across);
+      const double error = errors[at];
+      if ((judged >> at & 1U) == 0 || error == 0) continue;
       const std::int64_t lastColumn = std::min(firstColumn + cells, chunk.lastColumn);
       const std::int64_t lastRow = std::min(firstRow + cells, chunk.lastRow);
       Box part = box;  // the chunk's heights and skirts
@@ -133,17 +137,14 @@ bool withinAPixel(const Choice& choice, const ChunkPlace& place, const BlockErro
       part.high[0] = (static_cast<double>(lastColumn) - frame.middleColumn) * frame.scale;
       part.low[2] = (static_cast<double>(firstRow) - frame.middleRow) * frame.scale;
       part.high[2] = (static_cast<double>(lastRow) - frame.middleRow) * frame.scale;
-      if (!(verticalPixels(choice, error * scale, part) <= PIXEL_ERROR)) return false;
+      if (!(verticalPixels(choice, error * scale, part) <= PIXEL_ERROR)) beyond = static_cast<BlockMask>(beyond | 1U << at);
     }
   }
-  return true;
+  return beyond;
 }
 
-// Whether a chunk's surface of those errors may be drawn.
-bool fineEnough(const Choice& choice, const ChunkPlace& place, const BlockErrors& errors, const Box& box) {
-  if (place.level == 0) return true;
-  if (choice.view.fullDetail) return false;
-  if (!withinAPixel(choice, place, errors, box)) return false;
+// Whether a chunk's texture shows texels no larger than a pixel.
+bool texelsWithinAPixel(const Choice& choice, const ChunkPlace& place, const Box& box) {
   if (!choice.rules.textured || place.level <= choice.rules.fullTextureLevel) return true;
   const double texel = static_cast<double>(std::int64_t{1} << (place.level - choice.rules.fullTextureLevel));
   return pixels(choice, texel * choice.rules.frame.scale, distanceTo(box, choice.view.eye)) <= 1;
@@ -162,11 +163,7 @@ void eachChild(const SurfaceChunks& chunks, const ChunkPlace& place, const Each&
 
 // A chunk to draw: whole where every quarter shows, else its quarters that
 // do, each seen by the box of the child in its place.
-void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk, bool centred) {
-  if (place.level == 0 || choice.view.fullDetail) {
-    choice.chosen.push_back({place, WHOLE_CHUNK, false});
-    return;
-  }
+void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk, BlockMask centred) {
   const double deepest = *std::max_element(chunk.skirts.begin(), chunk.skirts.end());
   std::array<int, 4> showing{};
   std::size_t children = 0;
@@ -181,20 +178,25 @@ void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk, bool ce
     choice.chosen.push_back({place, WHOLE_CHUNK, centred});
     return;
   }
-  for (std::size_t n = 0; n < shown; ++n) choice.chosen.push_back({place, showing[n], centred});
+  for (std::size_t n = 0; n < shown; ++n) {
+    choice.chosen.push_back({place, showing[n], static_cast<BlockMask>(centred & blocksOf(showing[n]))});
+  }
 }
 
 void visit(Choice& choice, const ChunkPlace& place) {
   const Chunk& chunk = choice.chunks.chunks[chunkIndex(choice.chunks, place)];
   const Box box = boxOf(choice, place, chunk);
   if (!choice.view.fullDetail && outside(choice.planes, box)) return;
-  if (fineEnough(choice, place, chunk.blockErrors, box)) {
-    choose(choice, place, chunk, false);
+  if (place.level == 0) {
+    choice.chosen.push_back({place, WHOLE_CHUNK, 0});
     return;
   }
-  if (fineEnough(choice, place, chunk.centredBlockErrors, box)) {
-    choose(choice, place, chunk, true);
-    return;
+  if (!choice.view.fullDetail && texelsWithinAPixel(choice, place, box)) {
+    const BlockMask coarse = blocksBeyondAPixel(choice, place, chunk.blockErrors, box, blocksOf(WHOLE_CHUNK));
+    if (coarse == 0 || blocksBeyondAPixel(choice, place, chunk.centredBlockErrors, box, coarse) == 0) {
+      choose(choice, place, chunk, coarse);
+      return;
+    }
   }
   // The children on the eye's side first, so that nearer surfaces are drawn
   // before the farther ones they hide.

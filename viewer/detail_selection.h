@@ -2,8 +2,10 @@
 // outside the view is left out, and one whose error on the screen is at most
 // a pixel (each block of its cells seen where it lies) and whose texture
 // shows texels no larger than a pixel is drawn, whole or by the quarters
-// that show, plain or else centred (twice the triangles, half its
-// children's); otherwise its children are looked at, the nearest first.
+// that show. A chunk is drawn plain where every block is within a pixel so;
+// else the blocks that are not are drawn centred (twice their triangles,
+// half those of the children's cells there), when that brings them within
+// a pixel; otherwise its children are looked at, the nearest first.
 // Plain arithmetic on the view the caller set up: no calls.
 #pragma once
 
@@ -44,10 +46,33 @@ struct DetailRules {
 // out of view, one of its quarters (the place of a child, at the chunk's own
 // level): 0 north-west, 1 north-east, 2 south-west, 3 south-east.
 constexpr int WHOLE_CHUNK = -1;
+
+// Blocks of a chunk's cells, a bit for each (bit down x ERROR_BLOCKS +
+// across, as BlockErrors).
+using BlockMask = std::uint16_t;
+static_assert(ERROR_BLOCKS * ERROR_BLOCKS <= 16, "a bit for each block");
+static_assert(ERROR_BLOCKS % 2 == 0, "each quarter of a chunk whole blocks");
+
+// The blocks of a chunk that a part of it covers: all, or a quarter's.
+constexpr BlockMask blocksOf(int quarter) {
+  BlockMask blocks = 0;
+  const std::int64_t half = ERROR_BLOCKS / 2;
+  for (std::int64_t down = 0; down < ERROR_BLOCKS; ++down) {
+    for (std::int64_t across = 0; across < ERROR_BLOCKS; ++across) {
+      const bool in = quarter == WHOLE_CHUNK ||
+                      (across / half == (quarter & 1) && down / half == (quarter >> 1));
+      if (in) blocks = static_cast<BlockMask>(blocks | 1U << (down * ERROR_BLOCKS + across));
+    }
+  }
+  return blocks;
+}
+
 struct ChunkPart {
   ChunkPlace place;
   int quarter = WHOLE_CHUNK;
-  bool centred = false;  // each cell four triangles around its middle point
+  // The blocks whose cells are each four triangles around their middle
+  // point, of those the part covers; the others' cells are plain.
+  BlockMask centred = 0;
 };
 
 // The child of a chunk in one of its quarters, a level finer.

@@ -175,6 +175,18 @@ double largestStray(const std::vector<Primitive>& primitives, const Grid& grid, 
   return stray;
 }
 
+// The largest error of the blocks a part covers, each of its form.
+double errorOf(const SurfaceChunks& chunks, const ChunkPart& part) {
+  const Chunk& chunk = chunks.chunks[chunkIndex(chunks, part.place)];
+  double error = 0;
+  for (std::size_t at = 0; at < chunk.blockErrors.size(); ++at) {
+    if ((blocksOf(part.quarter) >> at & 1U) == 0) continue;
+    const bool centred = (part.centred >> at & 1U) != 0;
+    error = std::max(error, static_cast<double>(centred ? chunk.centredBlockErrors[at] : chunk.blockErrors[at]));
+  }
+  return error;
+}
+
 // Along every side where two chosen chunks of different levels meet, the
 // higher one's skirt reaches down to the lower one's surface at every grid
 // point; where both have a vertex, their heights are the same; where both
@@ -206,17 +218,12 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
       ASSERT_TRUE(primitive.mode == GL_TRIANGLE_STRIP || primitive.mode == GL_TRIANGLES);
       checkStrip(primitive.vertices, step * frame.scale + 1e-4, middle, primitive.mode == GL_TRIANGLES);
     }
-    // What is drawn strays from the grid as far as the chunk's error of its
-    // form says: a whole chunk as far, a quarter no farther.
-    const Chunk& chunk = chunks.chunks[chunkIndex(chunks, chosen[n].place)];
+    // What is drawn strays from the grid as far as the errors of the
+    // part's blocks, each of its form, say.
     const double stray = largestStray(primitives[n], grid, partBlock(chunks, chosen[n]));
-    const double error = chosen[n].centred ? chunk.centredError : chunk.error;
-    SCOPED_TRACE("part " + std::to_string(n) + (chosen[n].centred ? ", centred" : "") +
+    SCOPED_TRACE("part " + std::to_string(n) + ", centred blocks " + std::to_string(chosen[n].centred) +
                  (chosen[n].quarter == WHOLE_CHUNK ? "" : ", a quarter"));
-    EXPECT_LE(stray, error + 1e-4);
-    if (chosen[n].quarter == WHOLE_CHUNK) {
-      EXPECT_NEAR(stray, error, 1e-4);
-    }
+    EXPECT_NEAR(stray, errorOf(chunks, chosen[n]), 1e-4);
     for (const Vertex& v : lists[n]) {
       const Point point{std::llround(v.x / frame.scale + frame.middleColumn), std::llround(v.z / frame.scale + frame.middleRow)};
       auto [at, fresh] = spans[n].try_emplace(point, Span{v.y, v.y});
@@ -285,8 +292,11 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   EXPECT_EQ(coarsest->place.level, 2u) << "levels 0 to 2 in view";
   EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) { return part.quarter != WHOLE_CHUNK; }))
       << "quarters of chunks in part out of view";
-  EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) { return part.centred; }))
-      << "centred chunks";
+  EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) { return part.centred != 0; }))
+      << "centred blocks";
+  EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) {
+    return part.centred != 0 && part.centred != blocksOf(part.quarter);
+  })) << "parts with centred and plain blocks";
   std::int64_t triangles = 0;
   for (const std::vector<Primitive>& list : primitives) {
     for (const Primitive& primitive : list) {

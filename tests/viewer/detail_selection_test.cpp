@@ -89,7 +89,9 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
 // misses them, b, but its centred surface has them as middle points and
 // strays by b / 2; coarser levels miss them either way. With b 2 / 250
 // units, seen face on from d units beyond the east rim (250 pixels a unit
-// at a distance of 1), b shows as 2 / d pixels.
+// at a distance of 1), b shows as 2 / d pixels. A block of level 2 spans
+// 15.9 units: of the chunks by the eye (north and south of row 513), only
+// the block on the rim by the eye's row needs its middle points.
 TEST(DetailSelectionTest, CentredWhereTheMiddlePointsBringTheErrorWithinAPixel) {
   constexpr std::int64_t SIZE = 1025;
   const double scale = SURFACE_SPAN / (SIZE - 1);
@@ -101,8 +103,10 @@ TEST(DetailSelectionTest, CentredWhereTheMiddlePointsBringTheErrorWithinAPixel) 
   struct Case {
     double distance;
     std::size_t level;
-    bool centred;
+    bool centred;  // the block by the eye
   };
+  static_assert(ERROR_BLOCKS == 4 && ERROR_BLOCK_CELLS == 4, "blocks of 64 cells at level 2");
+  constexpr BlockMask NORTH_EAST_BLOCK = 1U << 3, SOUTH_EAST_BLOCK = 1U << 15;
   const Case cases[] = {{0.9, 0, false}, {1.1, 2, true}, {1.9, 2, true}, {2.1, TOP, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("distance " + std::to_string(c.distance));
@@ -115,7 +119,8 @@ TEST(DetailSelectionTest, CentredWhereTheMiddlePointsBringTheErrorWithinAPixel) 
       const Block block = partBlock(chunks, part);
       if (block.lastColumn != SIZE || block.firstRow > 513 || block.lastRow < 513) continue;
       EXPECT_EQ(part.place.level, c.level);
-      EXPECT_EQ(part.centred, c.centred);
+      const BlockMask byTheEye = block.firstRow == 513 ? NORTH_EAST_BLOCK : SOUTH_EAST_BLOCK;
+      EXPECT_EQ(part.centred, c.centred ? byTheEye : 0);
       ++found;
     }
     EXPECT_GE(found, 1) << "a chunk at the rim's middle";
@@ -154,7 +159,7 @@ TEST(DetailSelectionTest, EachBlockOfAChunkJudgedWhereItLies) {
       const Block block = partBlock(chunks, part);
       if (block.firstColumn > 906 || block.lastColumn < 906 || block.firstRow > 516 || block.lastRow < 516) continue;
       EXPECT_EQ(part.place.level, c.level);
-      EXPECT_FALSE(part.centred);
+      EXPECT_EQ(part.centred, 0);
       ++found;
     }
     EXPECT_GE(found, 1) << "the spike's chunk";
