@@ -44,11 +44,12 @@ constexpr SkirtSides SKIRT_CHOICES = 16;
 // The lists' holders: each chunk whole and its four quarters, each with
 // every choice of centred blocks and of skirted sides.
 constexpr std::uint64_t PARTS_A_CHUNK = 5;
-constexpr std::uint64_t BLOCK_CHOICES = std::uint64_t{1} << ERROR_BLOCKS * ERROR_BLOCKS;
+constexpr unsigned MASK_BITS = ERROR_BLOCKS * ERROR_BLOCKS;
 std::uint64_t partIndex(const ChunkPart& part, SkirtSides skirted) {
   const std::uint64_t chunk = chunkIndex(detailDrawer.chunks, part.place);
   const std::uint64_t form = chunk * PARTS_A_CHUNK + static_cast<std::uint64_t>(part.quarter + 1);
-  return (form * BLOCK_CHOICES + part.centred) * SKIRT_CHOICES + skirted;
+  const std::uint64_t blocks = std::uint64_t{part.refined} << MASK_BITS | part.centred;
+  return ((form << 2 * MASK_BITS) + blocks) * SKIRT_CHOICES + skirted;
 }
 
 // Every list free for the terrain's parts: their names are compiled again
@@ -287,26 +288,39 @@ SkirtSides skirtedSides(const ChunkPart& part) {
   return skirted;
 }
 
-// Whether the cell whose north-west vertex is at (west, north) is drawn
-// centred: its block's bit, counted from the part's chunk.
+// How each cell of a part is drawn, by its block's bits, counted from the
+// part's chunk.
+enum class CellSurface { PLAIN, CENTRED, REFINED };
 struct CellForms {
   Block chunk;
   std::int64_t step;
-  BlockMask centred;
-  bool isCentred(std::int64_t west, std::int64_t north) const {
+  BlockMask centred, refined;
+  // The cell whose north-west vertex is at (west, north).
+  CellSurface surfaceOf(std::int64_t west, std::int64_t north) const {
     const std::int64_t across = (west - chunk.firstColumn) / step / ERROR_BLOCK_CELLS;
     const std::int64_t down = (north - chunk.firstRow) / step / ERROR_BLOCK_CELLS;
-    return (centred >> (down * ERROR_BLOCKS + across) & 1U) != 0;
+    const std::int64_t at = down * ERROR_BLOCKS + across;
+    if ((centred >> at & 1U) != 0) return CellSurface::CENTRED;
+    return (refined >> at & 1U) != 0 ? CellSurface::REFINED : CellSurface::PLAIN;
+  }
+  // Which of the cell's sides lie on its block's: west, south, east, north.
+  std::array<bool, 4> onBlockSides(std::int64_t west, std::int64_t east, std::int64_t north,
+                                   std::int64_t south) const {
+    const std::int64_t i = (west - chunk.firstColumn) / step, j = (north - chunk.firstRow) / step;
+    return {i % ERROR_BLOCK_CELLS == 0, (j + 1) % ERROR_BLOCK_CELLS == 0 || south == chunk.lastRow,
+            (i + 1) % ERROR_BLOCK_CELLS == 0 || east == chunk.lastColumn, j % ERROR_BLOCK_CELLS == 0};
   }
 };
 
 CellForms cellFormsOf(const ChunkPart& part) {
   const DetailDrawer& drawer = detailDrawer;
-  return {chunkBlock(drawer.chunks, part.place), drawer.chunks.levels[part.place.level].step, part.centred};
+  return {chunkBlock(drawer.chunks, part.place), drawer.chunks.levels[part.place.level].step, part.centred,
+          part.refined};
 }
 
 // The triangles of a part that have an area: its cells' (two a plain cell
-// or one without a middle point, four a centred one) and its skirts'.
+// or one without a middle point, four a centred one, eight a refined one
+// but one fewer on each of its block's sides) and its skirts'.
 std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
   const DetailDrawer& drawer = detailDrawer;
   const Block b = partBlock(drawer.chunks, part);
@@ -314,13 +328,17 @@ std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
   const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, forms.step) - 1;
   const std::int64_t down = vertexCount(b.firstRow, b.lastRow, forms.step) - 1;
   std::int64_t triangles = 2 * across * down;
-  for (std::int64_t j = 0; j < down && part.centred != 0; ++j) {
+  for (std::int64_t j = 0; j < down && (part.centred | part.refined) != 0; ++j) {
     const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, forms.step);
     const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, forms.step);
     for (std::int64_t i = 0; i < across; ++i) {
       const std::int64_t west = vertexAt(i, b.firstColumn, b.lastColumn, forms.step);
       const std::int64_t east = vertexAt(i + 1, b.firstColumn, b.lastColumn, forms.step);
-      if (forms.isCentred(west, north) && hasMiddle(west, east, north, south)) triangles += 2;
+      const CellSurface surface = forms.surfaceOf(west, north);
+      if (surface == CellSurface::PLAIN || !hasMiddle(west, east, north, south)) continue;
+      triangles += 2;
+      if (surface == CellSurface::CENTRED) continue;
+      for (const bool onBlockSide : forms.onBlockSides(west, east, north, south)) triangles += onBlockSide ? 0 : 1;
     }
   }
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, part.place)];
@@ -352,30 +370,40 @@ void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, doubl
   strip.drop = drop;
 }
 
-// A part's centred cells, each four triangles around its middle point (two,
-// as the strips split them, where it has none), counterclockwise seen from
-// above.
-void sendCentredCells(const ChunkCalls& calls, const CellForms& forms, std::int64_t across, std::int64_t down) {
+// A part's centred and refined cells: four triangles around the middle
+// point, each split at the middle of the cell's side in a refined cell but
+// on its block's sides; two, as the strips split them, where the cell has
+// no middle point. Counterclockwise seen from above.
+void sendCellTriangles(const ChunkCalls& calls, const CellForms& forms, std::int64_t across, std::int64_t down) {
   const Block& b = calls.block;
+  using Point = std::array<std::int64_t, 2>;
+  const auto send = [&calls](const Point& point) { sendPoint(calls, point[0], point[1], 0); };
   for (std::int64_t j = 0; j + 1 < down; ++j) {
     const std::int64_t north = vertexAt(j, b.firstRow, b.lastRow, calls.step);
     const std::int64_t south = vertexAt(j + 1, b.firstRow, b.lastRow, calls.step);
     for (std::int64_t i = 0; i + 1 < across; ++i) {
       const std::int64_t west = vertexAt(i, b.firstColumn, b.lastColumn, calls.step);
       const std::int64_t east = vertexAt(i + 1, b.firstColumn, b.lastColumn, calls.step);
-      if (!forms.isCentred(west, north)) continue;
-      using Point = std::array<std::int64_t, 2>;
+      const CellSurface surface = forms.surfaceOf(west, north);
+      if (surface == CellSurface::PLAIN) continue;
       const Point northWest{west, north}, southWest{west, south}, southEast{east, south}, northEast{east, north};
       if (!hasMiddle(west, east, north, south)) {
-        for (const Point& point : {northWest, southWest, northEast, southWest, southEast, northEast}) {
-          sendPoint(calls, point[0], point[1], 0);
-        }
+        for (const Point& point : {northWest, southWest, northEast, southWest, southEast, northEast}) send(point);
         continue;
       }
       const Point middle{middleOf(west, east), middleOf(north, south)};
-      for (const Point& point : {northWest, southWest, middle, southWest, southEast, middle, southEast, northEast,
-                                 middle, northEast, northWest, middle}) {
-        sendPoint(calls, point[0], point[1], 0);
+      const std::array<std::array<Point, 2>, 4> sides{
+          {{northWest, southWest}, {southWest, southEast}, {southEast, northEast}, {northEast, northWest}}};
+      const std::array<bool, 4> onBlockSides = forms.onBlockSides(west, east, north, south);
+      for (std::size_t k = 0; k < sides.size(); ++k) {
+        const Point& from = sides[k][0];
+        const Point& to = sides[k][1];
+        if (surface == CellSurface::CENTRED || onBlockSides[k]) {
+          for (const Point& point : {from, to, middle}) send(point);
+          continue;
+        }
+        const Point half{from[0] == to[0] ? from[0] : middle[0], from[1] == to[1] ? from[1] : middle[1]};
+        for (const Point& point : {from, half, middle, half, to, middle}) send(point);
       }
     }
   }
@@ -392,7 +420,7 @@ void sendPlainCells(JoinedStrip& strip, const CellForms& forms, std::int64_t acr
     bool westPlain = false;  // the cell west of the vertex
     for (std::int64_t i = 0; i < across; ++i) {
       const std::int64_t column = vertexAt(i, b.firstColumn, b.lastColumn, step);
-      const bool eastPlain = i + 1 < across && !forms.isCentred(column, north);
+      const bool eastPlain = i + 1 < across && forms.surfaceOf(column, north) == CellSurface::PLAIN;
       if (westPlain || eastPlain) {
         sendVertex(strip, column, north, 0, !westPlain);
         sendVertex(strip, column, south, 0, false);
@@ -402,7 +430,7 @@ void sendPlainCells(JoinedStrip& strip, const CellForms& forms, std::int64_t acr
   }
 }
 
-// A part's cells (plain: runs of a strip; centred: triangles of their own)
+// A part's cells (plain: runs of a strip; the others triangles of their own)
 // and the skirts of the chunk's sides it lies on, a run of each side's
 // vertices and, under each, one `depth` lower. The cells face up and the
 // skirts outwards (counterclockwise seen so), and every run starts at an
@@ -418,9 +446,9 @@ void sendPart(const ChunkPart& part, SkirtSides skirted, double exaggeration) {
   const Block& b = calls.block;
   const std::int64_t across = vertexCount(b.firstColumn, b.lastColumn, calls.step);
   const std::int64_t down = vertexCount(b.firstRow, b.lastRow, calls.step);
-  if (part.centred != 0) {
+  if ((part.centred | part.refined) != 0) {
     call::glBegin(GL_TRIANGLES);
-    sendCentredCells(calls, forms, across, down);
+    sendCellTriangles(calls, forms, across, down);
     call::glEnd();
   }
   JoinedStrip strip{calls};

@@ -121,6 +121,7 @@ BlockMask blocksBeyondAPixel(const Choice& choice, const ChunkPlace& place, cons
   const Block chunk = chunkBlock(choice.chunks, place);
   const std::int64_t cells = ERROR_BLOCK_CELLS * choice.chunks.levels[place.level].step;
   BlockMask beyond = 0;
+  if (judged == 0) return beyond;
   for (std::int64_t down = 0; down < ERROR_BLOCKS; ++down) {
     const std::int64_t firstRow = chunk.firstRow + down * cells;
     if (firstRow >= chunk.lastRow) break;
@@ -163,7 +164,7 @@ void eachChild(const SurfaceChunks& chunks, const ChunkPlace& place, const Each&
 
 // A chunk to draw: whole where every quarter shows, else its quarters that
 // do, each seen by the box of the child in its place.
-void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk, BlockMask centred) {
+void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk, BlockMask centred, BlockMask refined) {
   const double deepest = *std::max_element(chunk.skirts.begin(), chunk.skirts.end());
   std::array<int, 4> showing{};
   std::size_t children = 0;
@@ -175,11 +176,13 @@ void choose(Choice& choice, const ChunkPlace& place, const Chunk& chunk, BlockMa
     if (!outside(choice.planes, boxOf(choice, child, part))) showing[shown++] = quarter;
   });
   if (shown == children) {
-    choice.chosen.push_back({place, WHOLE_CHUNK, centred});
+    choice.chosen.push_back({place, WHOLE_CHUNK, centred, refined});
     return;
   }
   for (std::size_t n = 0; n < shown; ++n) {
-    choice.chosen.push_back({place, showing[n], static_cast<BlockMask>(centred & blocksOf(showing[n]))});
+    const BlockMask covered = blocksOf(showing[n]);
+    choice.chosen.push_back({place, showing[n], static_cast<BlockMask>(centred & covered),
+                             static_cast<BlockMask>(refined & covered)});
   }
 }
 
@@ -188,13 +191,14 @@ void visit(Choice& choice, const ChunkPlace& place) {
   const Box box = boxOf(choice, place, chunk);
   if (!choice.view.fullDetail && outside(choice.planes, box)) return;
   if (place.level == 0) {
-    choice.chosen.push_back({place, WHOLE_CHUNK, 0});
+    choice.chosen.push_back({place, WHOLE_CHUNK, 0, 0});
     return;
   }
   if (!choice.view.fullDetail && texelsWithinAPixel(choice, place, box)) {
     const BlockMask coarse = blocksBeyondAPixel(choice, place, chunk.blockErrors, box, blocksOf(WHOLE_CHUNK));
-    if (coarse == 0 || blocksBeyondAPixel(choice, place, chunk.centredBlockErrors, box, coarse) == 0) {
-      choose(choice, place, chunk, coarse);
+    const BlockMask uncentred = blocksBeyondAPixel(choice, place, chunk.centredBlockErrors, box, coarse);
+    if (blocksBeyondAPixel(choice, place, chunk.refinedBlockErrors, box, uncentred) == 0) {
+      choose(choice, place, chunk, static_cast<BlockMask>(coarse & ~uncentred), uncentred);
       return;
     }
   }

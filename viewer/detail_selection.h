@@ -2,10 +2,11 @@
 // outside the view is left out, and one whose error on the screen is at most
 // a pixel (each block of its cells seen where it lies) and whose texture
 // shows texels no larger than a pixel is drawn, whole or by the quarters
-// that show. A chunk is drawn plain where every block is within a pixel so;
-// else the blocks that are not are drawn centred (twice their triangles,
-// half those of the children's cells there), when that brings them within
-// a pixel; otherwise its children are looked at, the nearest first.
+// that show. Each block of its cells is drawn plain where that is within a
+// pixel; else centred (twice its triangles) or else refined (four times,
+// as many as the children's there, less those on the block's sides) where
+// that is; where neither is, the chunk's children are looked at instead,
+// the nearest first.
 // Plain arithmetic on the view the caller set up: no calls.
 #pragma once
 
@@ -67,12 +68,15 @@ constexpr BlockMask blocksOf(int quarter) {
   return blocks;
 }
 
+// The blocks of a part (of those it covers) drawn centred, each cell four
+// triangles around its middle point, and refined, those four split at the
+// middle points of the cell's sides but on the block's sides; the others
+// plain.
 struct ChunkPart {
   ChunkPlace place;
   int quarter = WHOLE_CHUNK;
-  // The blocks whose cells are each four triangles around their middle
-  // point, of those the part covers; the others' cells are plain.
   BlockMask centred = 0;
+  BlockMask refined = 0;
 };
 
 // The child of a chunk in one of its quarters, a level finer.

@@ -129,15 +129,6 @@ PlaneOfHeights planeThrough(const SurfaceChunks& chunks, std::int64_t c0, std::i
           (dc1 * dh2 - dc2 * dh1) / area};
 }
 
-// rowError over columns `from` to `to` of a row under a plane.
-double planeError(const SurfaceChunks& chunks, std::int64_t row, std::int64_t from, std::int64_t to,
-                  const PlaneOfHeights& plane, double error) {
-  if (from > to) return error;
-  const double start = plane.height + plane.eastward * (static_cast<double>(from) - plane.column) +
-                       plane.southward * (static_cast<double>(row) - plane.row);
-  return rowError(chunks, row, from, to, start, plane.eastward, error);
-}
-
 // A cell split from its south-west to its north-east corner. In it, u
 // eastwards and v southwards from 0 to 1, the triangle of the north-west
 // corner holds u + v <= 1, that is (column - west) x height <= (south - row)
@@ -163,19 +154,53 @@ double plainCellError(const SurfaceChunks& chunks, const Cell& cell, double erro
   return error;
 }
 
-// A cell of four triangles around its middle point. A row of the northern
-// half crosses the west triangle up to the line from the north-west corner
-// to the middle, the east one from the line from the north-east corner, and
-// the north one between; a row of the southern half likewise, with the south
-// triangle between. A point on a line is on both triangles, at one height.
-double centredCellError(const SurfaceChunks& chunks, const Cell& cell, double error) {
+// rowError over columns `from` to `to` of a row under two planes at once.
+void planeErrors(const SurfaceChunks& chunks, std::int64_t row, std::int64_t from, std::int64_t to,
+                 const PlaneOfHeights& a, const PlaneOfHeights& b, double& errorA, double& errorB) {
+  const auto startOf = [&](const PlaneOfHeights& plane) {
+    return plane.height + plane.eastward * (static_cast<double>(from) - plane.column) +
+           plane.southward * (static_cast<double>(row) - plane.row);
+  };
+  const double startA = startOf(a), startB = startOf(b);
+  for (std::int64_t column = from; column <= to; ++column) {
+    const double height = surfaceHeight(chunks, column, row);
+    const double along = static_cast<double>(column - from);
+    errorA = worse(errorA, std::fabs(height - (startA + a.eastward * along)));
+    errorB = worse(errorB, std::fabs(height - (startB + b.eastward * along)));
+  }
+}
+
+// A cell of four triangles around its middle point, the west, east, north
+// and south ones (in the order of ChunkSide), each also split in two at the
+// middle point of its side (the cell refined). A row of the northern half
+// crosses the west triangle up to the line from the north-west corner to
+// the middle, the east one from the line from the north-east corner, and
+// the north one between; a row of the southern half likewise, with the
+// south triangle between. The west and east triangles' halves meet on the
+// middle row, the north and south ones' on the middle column. A point on a
+// line is on both triangles, at one height.
+struct CentredCellErrors {
+  std::array<double, 4> whole{};   // of each triangle
+  std::array<double, 4> halves{};  // of its two halves
+};
+CentredCellErrors centredCellErrors(const SurfaceChunks& chunks, const Cell& cell) {
   const std::int64_t column = middleOf(cell.west, cell.east), middleRow = middleOf(cell.north, cell.south);
-  const PlaneOfHeights west = planeThrough(chunks, cell.west, cell.north, cell.west, cell.south, column, middleRow);
-  const PlaneOfHeights east = planeThrough(chunks, cell.east, cell.south, cell.east, cell.north, column, middleRow);
-  const PlaneOfHeights north =
-      planeThrough(chunks, cell.east, cell.north, cell.west, cell.north, column, middleRow);
-  const PlaneOfHeights south =
-      planeThrough(chunks, cell.west, cell.south, cell.east, cell.south, column, middleRow);
+  const auto through = [&](std::int64_t c0, std::int64_t r0, std::int64_t c1, std::int64_t r1) {
+    return planeThrough(chunks, c0, r0, c1, r1, column, middleRow);
+  };
+  const PlaneOfHeights west = through(cell.west, cell.north, cell.west, cell.south);
+  const PlaneOfHeights east = through(cell.east, cell.south, cell.east, cell.north);
+  const PlaneOfHeights north = through(cell.east, cell.north, cell.west, cell.north);
+  const PlaneOfHeights south = through(cell.west, cell.south, cell.east, cell.south);
+  const PlaneOfHeights westNorth = through(cell.west, cell.north, cell.west, middleRow);
+  const PlaneOfHeights westSouth = through(cell.west, middleRow, cell.west, cell.south);
+  const PlaneOfHeights eastNorth = through(cell.east, middleRow, cell.east, cell.north);
+  const PlaneOfHeights eastSouth = through(cell.east, cell.south, cell.east, middleRow);
+  const PlaneOfHeights northWest = through(column, cell.north, cell.west, cell.north);
+  const PlaneOfHeights northEast = through(cell.east, cell.north, column, cell.north);
+  const PlaneOfHeights southWest = through(cell.west, cell.south, column, cell.south);
+  const PlaneOfHeights southEast = through(column, cell.south, cell.east, cell.south);
+  CentredCellErrors errors;
   for (std::int64_t row = cell.north; row <= cell.lastRow; ++row) {
     const bool northern = row <= middleRow;
     // How far the row lies from the cell's side towards the middle: along / of.
@@ -183,17 +208,23 @@ double centredCellError(const SurfaceChunks& chunks, const Cell& cell, double er
     const std::int64_t of = northern ? middleRow - cell.north : cell.south - middleRow;
     const std::int64_t lastWest = cell.west + along * (column - cell.west) / of;
     const std::int64_t firstEast = cell.east - along * (cell.east - column) / of;
-    error = planeError(chunks, row, cell.west, std::min(lastWest, cell.lastColumn), west, error);
-    error = planeError(chunks, row, lastWest + 1, std::min(firstEast - 1, cell.lastColumn),
-                       northern ? north : south, error);
-    error = planeError(chunks, row, std::max(firstEast, lastWest + 1), cell.lastColumn, east, error);
+    planeErrors(chunks, row, cell.west, std::min(lastWest, cell.lastColumn), west, northern ? westNorth : westSouth,
+                errors.whole[WEST_SIDE], errors.halves[WEST_SIDE]);
+    const ChunkSide between = northern ? NORTH_SIDE : SOUTH_SIDE;
+    const std::int64_t lastBetween = std::min(firstEast - 1, cell.lastColumn);
+    planeErrors(chunks, row, lastWest + 1, std::min(column, lastBetween), northern ? north : south,
+                northern ? northWest : southWest, errors.whole[between], errors.halves[between]);
+    planeErrors(chunks, row, std::max(column + 1, lastWest + 1), lastBetween, northern ? north : south,
+                northern ? northEast : southEast, errors.whole[between], errors.halves[between]);
+    planeErrors(chunks, row, std::max(firstEast, lastWest + 1), cell.lastColumn, east,
+                northern ? eastNorth : eastSouth, errors.whole[EAST_SIDE], errors.halves[EAST_SIDE]);
   }
-  return error;
+  return errors;
 }
 
 struct SurfaceErrors {
   double plain = 0, centred = 0;
-  std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> plainBlocks{}, centredBlocks{};
+  std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> plainBlocks{}, centredBlocks{}, refinedBlocks{};
 };
 
 // An error as a float no smaller.
@@ -225,12 +256,21 @@ SurfaceErrors surfaceErrors(const SurfaceChunks& chunks, const ChunkPlace& place
       const bool blockEndsEast = i + 2 == across || (i + 1) % ERROR_BLOCK_CELLS == 0;
       cell.lastColumn = blockEndsEast ? cell.east : cell.east - 1;
       const double plain = plainCellError(chunks, cell, 0);
-      const double centred = hasMiddle(cell.west, cell.east, cell.north, cell.south)
-                                 ? centredCellError(chunks, cell, 0)
-                                 : plain;
+      double centred = plain, refined = plain;
+      if (hasMiddle(cell.west, cell.east, cell.north, cell.south)) {
+        const CentredCellErrors triangles = centredCellErrors(chunks, cell);
+        const std::array<bool, 4> onBlockSide{i % ERROR_BLOCK_CELLS == 0, blockEndsEast, j % ERROR_BLOCK_CELLS == 0,
+                                              blockEndsSouth};
+        centred = refined = 0;
+        for (std::size_t side = 0; side < 4; ++side) {
+          centred = worse(centred, triangles.whole[side]);
+          refined = worse(refined, onBlockSide[side] ? triangles.whole[side] : triangles.halves[side]);
+        }
+      }
       const std::size_t at = static_cast<std::size_t>(j / ERROR_BLOCK_CELLS * ERROR_BLOCKS + i / ERROR_BLOCK_CELLS);
       errors.plainBlocks[at] = worse(errors.plainBlocks[at], plain);
       errors.centredBlocks[at] = worse(errors.centredBlocks[at], centred);
+      errors.refinedBlocks[at] = worse(errors.refinedBlocks[at], refined);
     }
   }
   for (std::size_t at = 0; at < errors.plainBlocks.size(); ++at) {
@@ -317,6 +357,7 @@ SurfaceChunks makeSurfaceChunks(const StoredGrid& grid, HeightRange range) {
           for (std::size_t at = 0; at < chunk.blockErrors.size(); ++at) {
             chunk.blockErrors[at] = roundedUp(boundedError(chunk, errors.plainBlocks[at]));
             chunk.centredBlockErrors[at] = roundedUp(boundedError(chunk, errors.centredBlocks[at]));
+            chunk.refinedBlockErrors[at] = roundedUp(boundedError(chunk, errors.refinedBlocks[at]));
           }
         }
         setSkirts(chunks, place, chunk);

@@ -8,7 +8,11 @@
 // split from its south-west to its north-east corner; its centred surface
 // (above level 0) adds each cell's middle grid point, the apex of the
 // cell's four triangles, half the triangles of the four chunks under it
-// with the same vertices along the sides. Worked out once when a
+// with the same vertices along the sides; its refined surface splits each
+// of those four in two at the middle of the cell's side, the vertices of
+// the four chunks under it, but not on the sides of a block of cells (see
+// ERROR_BLOCKS), so that each block meets its neighbours of any of the
+// three surfaces with no crack. Worked out once when a
 // terrain is adopted, each chunk knows how far its surface strays from the
 // grid's heights under it, the range of its heights, and how deep its
 // skirts must hang so that no crack opens against a neighbour of another
@@ -58,6 +62,7 @@ struct Chunk {
   double centredError = 0;  // the same of its centred surface
   BlockErrors blockErrors{};  // the largest of each block's cells
   BlockErrors centredBlockErrors{};
+  BlockErrors refinedBlockErrors{};  // the centred surface's triangles split, but on the blocks' sides
   double lowest = 0;   // of its grid points' heights as drawn
   double highest = 0;
   std::array<double, 4> skirts{};  // how far below each side its skirt hangs; 0 on the grid's rim

@@ -138,16 +138,67 @@ int checkStrip(const std::vector<Vertex>& strip, double cell, const Vertex& midd
   return flat;
 }
 
-// The largest difference between a grid's heights over a block and a
-// part's cells (its triangles that have an area seen from above), in the
-// grid's units, each cell tried at the grid points of its bounds by their
-// barycentric coordinates; every grid point of the block must lie on one.
-double largestStray(const std::vector<Primitive>& primitives, const Grid& grid, const Block& block) {
+// The height at a grid point of the surface that a part's chunk strays by
+// its blocks' errors: the triangles of the point's cell (cellTriangles) as
+// the part draws the cell's block.
+double surfaceHeightAt(const Grid& grid, const SurfaceChunks& chunks, const ChunkPart& part, std::int64_t column,
+                       std::int64_t row) {
+  const Block chunk = chunkBlock(chunks, part.place);
+  const std::int64_t step = chunks.levels[part.place.level].step;
+  // The cell around a point along a row or a column, the last where it ends.
+  const auto cellAt = [step](std::int64_t at, std::int64_t first, std::int64_t last) {
+    return std::min((at - first) / step, (last - first - 1) / step);
+  };
+  const std::int64_t i = cellAt(column, chunk.firstColumn, chunk.lastColumn);
+  const std::int64_t j = cellAt(row, chunk.firstRow, chunk.lastRow);
+  const GridCorner nw{chunk.firstColumn + i * step, chunk.firstRow + j * step};
+  const GridCorner se{std::min(nw.c + step, chunk.lastColumn), std::min(nw.r + step, chunk.lastRow)};
+  const std::int64_t at = j / ERROR_BLOCK_CELLS * ERROR_BLOCKS + i / ERROR_BLOCK_CELLS;
+  const Surface surface = (part.centred >> at & 1U) != 0   ? Surface::CENTRED
+                          : (part.refined >> at & 1U) != 0 ? Surface::REFINED
+                                                           : Surface::PLAIN;
+  const std::array<bool, 4> onBlockSides{i % ERROR_BLOCK_CELLS == 0,
+                                         (j + 1) % ERROR_BLOCK_CELLS == 0 || se.r == chunk.lastRow,
+                                         (i + 1) % ERROR_BLOCK_CELLS == 0 || se.c == chunk.lastColumn,
+                                         j % ERROR_BLOCK_CELLS == 0};
+  const auto heightAt = [&grid](std::int64_t c, std::int64_t r) {
+    return grid.heights[static_cast<std::size_t>((r - 1) * grid.columns + c - 1)];
+  };
+  for (const GridTriangle& t : cellTriangles(nw, se, surface, onBlockSides)) {
+    const std::optional<double> height =
+        heightOn(flatTriangle(t, heightAt), static_cast<double>(column), static_cast<double>(row), 1e-12);
+    if (height) return *height;
+  }
+  ADD_FAILURE() << "no triangle at " << column << ", " << row;
+  return 0;
+}
+
+// The largest differences between a grid's heights and a part's cells (its
+// triangles that have an area seen from above), in the grid's units, at the
+// grid points of each block of the part's chunk, bounds included; each cell
+// tried at the grid points of its bounds by their barycentric coordinates.
+// Every grid point of the part must lie on a cell, at the height of the
+// surface its errors were measured on.
+std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> straysByBlock(const std::vector<Primitive>& primitives,
+                                                               const Grid& grid, const SurfaceChunks& chunks,
+                                                               const ChunkPart& part) {
   const SurfaceFrame frame = frameOf(grid.stored());
   const auto gridPoint = [&frame](double x, double middle) { return std::llround(x / frame.scale + middle); };
+  const Block block = partBlock(chunks, part);
+  const Block chunk = chunkBlock(chunks, part.place);
+  const std::int64_t blockCells = ERROR_BLOCK_CELLS * chunks.levels[part.place.level].step;
+  // The blocks along a row or a column that a point `offset` from the
+  // chunk's first lies in: one, or two on a bound between them.
+  const auto blocksAt = [blockCells](std::int64_t offset, std::int64_t chunkCells) {
+    const std::int64_t last = (chunkCells - 1) / blockCells;
+    const std::int64_t n = offset / blockCells;
+    if (offset % blockCells != 0) return std::pair{n, n};
+    return std::pair{std::max<std::int64_t>(n - 1, 0), std::min(n, last)};
+  };
   const std::int64_t width = block.lastColumn - block.firstColumn + 1;
   std::vector<bool> on(static_cast<std::size_t>(width * (block.lastRow - block.firstRow + 1)), false);
-  double stray = 0;
+  std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> strays{};
+  int elsewhere = 0;  // grid points drawn off the surface
   for (const Primitive& primitive : primitives) {
     const std::vector<Vertex>& v = primitive.vertices;
     const bool separate = primitive.mode == GL_TRIANGLES;
@@ -165,26 +216,35 @@ double largestStray(const std::vector<Primitive>& primitives, const Grid& grid, 
           const std::optional<double> drawn = heightOn(t, x, z, 1e-4);  // vertices are floats
           if (!drawn) continue;
           const double height = grid.heights[static_cast<std::size_t>((row - 1) * grid.columns + column - 1)];
-          stray = std::max(stray, std::fabs(height - *drawn / frame.scale));
+          const double stray = std::fabs(height - *drawn / frame.scale);
+          if (std::fabs(*drawn / frame.scale - surfaceHeightAt(grid, chunks, part, column, row)) > 1e-4) ++elsewhere;
+          const auto [firstAcross, lastAcross] =
+              blocksAt(column - chunk.firstColumn, chunk.lastColumn - chunk.firstColumn);
+          const auto [firstDown, lastDown] = blocksAt(row - chunk.firstRow, chunk.lastRow - chunk.firstRow);
+          for (std::int64_t down = firstDown; down <= lastDown; ++down) {
+            for (std::int64_t across = firstAcross; across <= lastAcross; ++across) {
+              double& worst = strays[static_cast<std::size_t>(down * ERROR_BLOCKS + across)];
+              worst = std::max(worst, stray);
+            }
+          }
           on[static_cast<std::size_t>((row - block.firstRow) * width + column - block.firstColumn)] = true;
         }
       }
     }
   }
   EXPECT_EQ(std::count(on.begin(), on.end(), false), 0) << "grid points on no cell";
-  return stray;
+  EXPECT_EQ(elsewhere, 0) << "grid points drawn off the surface";
+  return strays;
 }
 
-// The largest error of the blocks a part covers, each of its form.
-double errorOf(const SurfaceChunks& chunks, const ChunkPart& part) {
+// The error of a block of a part's chunk, of the surface the part draws it
+// with.
+double blockError(const SurfaceChunks& chunks, const ChunkPart& part, std::size_t at) {
   const Chunk& chunk = chunks.chunks[chunkIndex(chunks, part.place)];
-  double error = 0;
-  for (std::size_t at = 0; at < chunk.blockErrors.size(); ++at) {
-    if ((blocksOf(part.quarter) >> at & 1U) == 0) continue;
-    const bool centred = (part.centred >> at & 1U) != 0;
-    error = std::max(error, static_cast<double>(centred ? chunk.centredBlockErrors[at] : chunk.blockErrors[at]));
-  }
-  return error;
+  const BlockErrors& errors = (part.centred >> at & 1U) != 0   ? chunk.centredBlockErrors
+                              : (part.refined >> at & 1U) != 0 ? chunk.refinedBlockErrors
+                                                               : chunk.blockErrors;
+  return static_cast<double>(errors[at]);
 }
 
 // Along every side where two chosen chunks of different levels meet, the
@@ -218,12 +278,17 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
       ASSERT_TRUE(primitive.mode == GL_TRIANGLE_STRIP || primitive.mode == GL_TRIANGLES);
       checkStrip(primitive.vertices, step * frame.scale + 1e-4, middle, primitive.mode == GL_TRIANGLES);
     }
-    // What is drawn strays from the grid as far as the errors of the
-    // part's blocks, each of its form, say.
-    const double stray = largestStray(primitives[n], grid, partBlock(chunks, chosen[n]));
+    // What is drawn is the surface the errors were measured on, and strays
+    // from the grid in each block of the part as far as the block's error
+    // of its surface says.
     SCOPED_TRACE("part " + std::to_string(n) + ", centred blocks " + std::to_string(chosen[n].centred) +
+                 ", refined " + std::to_string(chosen[n].refined) +
                  (chosen[n].quarter == WHOLE_CHUNK ? "" : ", a quarter"));
-    EXPECT_NEAR(stray, errorOf(chunks, chosen[n]), 1e-4);
+    const std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> strays = straysByBlock(primitives[n], grid, chunks, chosen[n]);
+    for (std::size_t at = 0; at < strays.size(); ++at) {
+      if ((blocksOf(chosen[n].quarter) >> at & 1U) == 0) continue;
+      EXPECT_NEAR(strays[at], blockError(chunks, chosen[n], at), 1e-4) << "block " << at;
+    }
     for (const Vertex& v : lists[n]) {
       const Point point{std::llround(v.x / frame.scale + frame.middleColumn), std::llround(v.z / frame.scale + frame.middleRow)};
       auto [at, fresh] = spans[n].try_emplace(point, Span{v.y, v.y});
@@ -297,6 +362,8 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
   EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) {
     return part.centred != 0 && part.centred != blocksOf(part.quarter);
   })) << "parts with centred and plain blocks";
+  EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ChunkPart& part) { return part.refined != 0; }))
+      << "refined blocks";
   std::int64_t triangles = 0;
   for (const std::vector<Primitive>& list : primitives) {
     for (const Primitive& primitive : list) {

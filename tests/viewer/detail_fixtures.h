@@ -110,4 +110,49 @@ inline std::optional<double> heightOn(const FlatTriangle& t, double x, double z,
   return b0 * t.height[0] + b1 * t.height[1] + b2 * t.height[2];
 }
 
+// How a cell of a chunk is drawn.
+enum class Surface { PLAIN, CENTRED, REFINED };
+
+struct GridCorner {
+  std::int64_t c, r;
+};
+using GridTriangle = std::array<GridCorner, 3>;
+
+// A cell's triangles from its north-west and south-east corners: plain,
+// (NW, SW, NE) and (SW, NE, SE), as the strips make them; centred, four
+// around the middle point where the cell is 2 cells wide and high;
+// refined, each of those split at the middle of its side, but on the
+// sides of the cell's block (west, south, east, north).
+inline std::vector<GridTriangle> cellTriangles(GridCorner nw, GridCorner se, Surface surface,
+                                               const std::array<bool, 4>& onBlockSides) {
+  const GridCorner ne{se.c, nw.r}, sw{nw.c, se.r};
+  if (surface == Surface::PLAIN || se.c - nw.c < 2 || se.r - nw.r < 2) return {{nw, sw, ne}, {sw, ne, se}};
+  const GridCorner m{nw.c + (se.c - nw.c) / 2, nw.r + (se.r - nw.r) / 2};
+  const std::array<std::array<GridCorner, 2>, 4> sides{{{nw, sw}, {sw, se}, {se, ne}, {ne, nw}}};
+  std::vector<GridTriangle> triangles;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const GridCorner a = sides[k][0], b = sides[k][1];
+    if (surface == Surface::CENTRED || onBlockSides[k]) {
+      triangles.push_back({a, b, m});
+      continue;
+    }
+    const GridCorner half{a.c == b.c ? a.c : m.c, a.r == b.r ? a.r : m.r};
+    triangles.push_back({a, half, m});
+    triangles.push_back({half, b, m});
+  }
+  return triangles;
+}
+
+// A triangle of grid points at their heights, in grid units.
+template <typename HeightAt>
+FlatTriangle flatTriangle(const GridTriangle& t, const HeightAt& heightAt) {
+  FlatTriangle flat{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    flat.x[k] = static_cast<double>(t[k].c);
+    flat.z[k] = static_cast<double>(t[k].r);
+    flat.height[k] = heightAt(t[k].c, t[k].r);
+  }
+  return flat;
+}
+
 }  // namespace detail_test

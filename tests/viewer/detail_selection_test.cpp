@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "detail_fixtures.h"
@@ -83,47 +84,66 @@ TEST(DetailSelectionTest, TheCoarsestLevelWithinAPixel) {
   }
 }
 
-// A grid of 1025 x 1025 points, flat but for a bump of height b at every
-// point 2 columns and 2 rows past a multiple of 4 (from 1). The bumps are
-// vertices of level 1, whose sides stray by b / 2 between them; level 2
-// misses them, b, but its centred surface has them as middle points and
-// strays by b / 2; coarser levels miss them either way. With b 2 / 250
+// Grids of 1025 x 1025 points, flat but for bumps of height b, 2 / 250
 // units, seen face on from d units beyond the east rim (250 pixels a unit
-// at a distance of 1), b shows as 2 / d pixels. A block of level 2 spans
-// 15.9 units: of the chunks by the eye (north and south of row 513), only
-// the block on the rim by the eye's row needs its middle points.
-TEST(DetailSelectionTest, CentredWhereTheMiddlePointsBringTheErrorWithinAPixel) {
+// at a distance of 1): b shows as 2 / d pixels, b / 2 as 1 / d. A block of
+// level 2 spans 16 cells (4 units): of the two chunks by the eye (north and
+// south of row 513), only the block on the rim by the eye's row is near.
+// - At every point 2 columns and 2 rows past a multiple of 4 (from 1): the
+//   bumps are vertices of level 1, whose sides stray by b / 2 between them,
+//   and of level 1 refined, which has every grid point but on its blocks'
+//   sides (none of which has a bump); level 2 misses them, b, but its
+//   centred surface has them as middle points and strays by b / 2;
+//   coarser levels miss them either way.
+// - At every point 2 rows past a multiple of 4 and 4, 8 or 12 columns past a
+//   multiple of 16: the middle points of the west and east sides of level
+//   2's cells within its blocks. Level 2 misses them, b, and so does its
+//   centred surface; refined, its sides within blocks have them, and it
+//   strays by b / 2 beside them. Level 3 misses them however drawn.
+TEST(DetailSelectionTest, CentredOrRefinedWhereTheirPointsBringTheErrorWithinAPixel) {
   constexpr std::int64_t SIZE = 1025;
   const double scale = SURFACE_SPAN / (SIZE - 1);
   const double bump = 2 / (250 * scale);
-  const Grid grid = gridOf(SIZE, SIZE, [bump](std::int64_t c, std::int64_t r) {
+  const auto middles = [bump](std::int64_t c, std::int64_t r) {
     return (c - 1) % 4 == 2 && (r - 1) % 4 == 2 ? bump : 0.0;
-  });
-  const SurfaceChunks chunks = makeSurfaceChunks(grid.stored(), heightRange(grid.stored()));
-  struct Case {
-    double distance;
-    std::size_t level;
-    bool centred;  // the block by the eye
   };
-  static_assert(ERROR_BLOCKS == 4 && ERROR_BLOCK_CELLS == 4, "blocks of 64 cells at level 2");
+  const auto sideMiddles = [bump](std::int64_t c, std::int64_t r) {
+    return (c - 1) % 4 == 0 && (c - 1) % 16 != 0 && (r - 1) % 4 == 2 ? bump : 0.0;
+  };
+  enum Near { PLAIN, CENTRED, REFINED };  // how the block by the eye is drawn
+  struct Case {
+    const char* bumps;
+    Grid grid;
+    std::vector<std::tuple<double, std::size_t, Near>> views;  // distance, level
+  };
+  static_assert(ERROR_BLOCKS == 4 && ERROR_BLOCK_CELLS == 4, "blocks of 16 cells at level 2");
   constexpr BlockMask NORTH_EAST_BLOCK = 1U << 3, SOUTH_EAST_BLOCK = 1U << 15;
-  const Case cases[] = {{0.9, 0, false}, {1.1, 2, true}, {1.9, 2, true}, {2.1, TOP, false}};
+  const Case cases[] = {
+      {"at middle points", gridOf(SIZE, SIZE, middles),
+       {{0.9, 1, REFINED}, {1.1, 2, CENTRED}, {1.9, 2, CENTRED}, {2.1, TOP, PLAIN}}},
+      {"at the middle points of sides", gridOf(SIZE, SIZE, sideMiddles),
+       {{1.1, 2, REFINED}, {1.9, 2, REFINED}, {2.1, TOP, PLAIN}}},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE("distance " + std::to_string(c.distance));
-    const double top = bump * scale;
-    const DetailView view = viewFrom({SURFACE_SPAN / 2 + c.distance, top, 0}, {0, top, 0}, {0, 1, 0}, 1, 500, 500);
-    std::vector<ChunkPart> chosen;
-    chooseDetail(chunks, {frameOf(grid.stored()), false, 0}, view, chosen);
-    int found = 0;
-    for (const ChunkPart& part : chosen) {
-      const Block block = partBlock(chunks, part);
-      if (block.lastColumn != SIZE || block.firstRow > 513 || block.lastRow < 513) continue;
-      EXPECT_EQ(part.place.level, c.level);
-      const BlockMask byTheEye = block.firstRow == 513 ? NORTH_EAST_BLOCK : SOUTH_EAST_BLOCK;
-      EXPECT_EQ(part.centred, c.centred ? byTheEye : 0);
-      ++found;
+    const SurfaceChunks chunks = makeSurfaceChunks(c.grid.stored(), heightRange(c.grid.stored()));
+    for (const auto& [distance, level, near] : c.views) {
+      SCOPED_TRACE(std::string("bumps ") + c.bumps + ", distance " + std::to_string(distance));
+      const double top = bump * scale;
+      const DetailView view = viewFrom({SURFACE_SPAN / 2 + distance, top, 0}, {0, top, 0}, {0, 1, 0}, 1, 500, 500);
+      std::vector<ChunkPart> chosen;
+      chooseDetail(chunks, {frameOf(c.grid.stored()), false, 0}, view, chosen);
+      int found = 0;
+      for (const ChunkPart& part : chosen) {
+        const Block block = partBlock(chunks, part);
+        if (block.lastColumn != SIZE || block.firstRow > 513 || block.lastRow < 513) continue;
+        EXPECT_EQ(part.place.level, level);
+        const BlockMask byTheEye = block.firstRow == 513 ? NORTH_EAST_BLOCK : SOUTH_EAST_BLOCK;
+        EXPECT_EQ(part.centred, near == CENTRED ? byTheEye : 0);
+        EXPECT_EQ(part.refined, near == REFINED ? byTheEye : 0);
+        ++found;
+      }
+      EXPECT_GE(found, 1) << "a chunk at the rim's middle";
     }
-    EXPECT_GE(found, 1) << "a chunk at the rim's middle";
   }
 }
 

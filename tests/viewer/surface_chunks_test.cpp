@@ -56,14 +56,14 @@ TEST(SurfaceChunksTest, LevelsOfAnySizeAndShape) {
 }
 
 // What a chunk's brute force finds: the largest difference between the
-// heights and the triangles of the chunk (plain or centred), each triangle
-// tried at every grid point by its barycentric coordinates, and the
-// heights' range.
+// heights and the triangles of the chunk (or a block of it) of one surface,
+// each triangle tried at every grid point by its barycentric coordinates,
+// and the heights' range.
 struct Brute {
   double error, lowest, highest;
 };
 
-Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_t step, bool centred) {
+Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_t step, Surface surface) {
   const auto height = [&](std::int64_t c, std::int64_t r) {
     const double h = grid.heights[static_cast<std::size_t>((r - 1) * grid.columns + c - 1)];
     return std::isfinite(h) ? h : floor;
@@ -73,15 +73,11 @@ Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_
   xs.push_back(block.lastColumn);
   for (std::int64_t r = block.firstRow; r < block.lastRow; r += step) zs.push_back(r);
   zs.push_back(block.lastRow);
-  // The cell around a point, found by search; its triangles as the strips
-  // make them: (NW, SW, NE) and (SW, NE, SE); centred, four around the
-  // middle point where the cell is 2 cells wide and high.
+  // The cell around a point, found by search; its triangles (cellTriangles)
+  // on the sides of the block searched.
   const auto cellOf = [](const std::vector<std::int64_t>& lines, std::int64_t at) {
     const auto above = std::upper_bound(lines.begin(), lines.end(), at);
     return std::min<std::size_t>(static_cast<std::size_t>(above - lines.begin()) - 1, lines.size() - 2);
-  };
-  struct Corner {
-    std::int64_t c, r;
   };
   Brute brute{0, height(block.firstColumn, block.firstRow), height(block.firstColumn, block.firstRow)};
   for (std::int64_t r = block.firstRow; r <= block.lastRow; ++r) {
@@ -89,20 +85,10 @@ Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_
       brute.lowest = std::min(brute.lowest, height(c, r));
       brute.highest = std::max(brute.highest, height(c, r));
       const std::size_t i = cellOf(xs, c), j = cellOf(zs, r);
-      const Corner nw{xs[i], zs[j]}, ne{xs[i + 1], zs[j]}, sw{xs[i], zs[j + 1]}, se{xs[i + 1], zs[j + 1]};
       bool inside = false;
-      std::vector<std::array<Corner, 3>> triangles{{nw, sw, ne}, {sw, ne, se}};
-      if (centred && ne.c - nw.c >= 2 && sw.r - nw.r >= 2) {
-        const Corner m{nw.c + (ne.c - nw.c) / 2, nw.r + (sw.r - nw.r) / 2};
-        triangles = {{nw, sw, m}, {sw, se, m}, {se, ne, m}, {ne, nw, m}};
-      }
-      for (const std::array<Corner, 3>& t : triangles) {
-        FlatTriangle flat{};
-        for (std::size_t k = 0; k < 3; ++k) {
-          flat.x[k] = static_cast<double>(t[k].c);
-          flat.z[k] = static_cast<double>(t[k].r);
-          flat.height[k] = height(t[k].c, t[k].r);
-        }
+      const std::array<bool, 4> onBlockSides{i == 0, j + 2 == zs.size(), i + 2 == xs.size(), j == 0};
+      for (const GridTriangle& t : cellTriangles({xs[i], zs[j]}, {xs[i + 1], zs[j + 1]}, surface, onBlockSides)) {
+        const FlatTriangle flat = flatTriangle(t, height);
         const std::optional<double> drawn = heightOn(flat, static_cast<double>(c), static_cast<double>(r), 1e-12);
         if (!drawn) continue;
         inside = true;
@@ -157,10 +143,13 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
                        std::to_string(down));
           const ChunkPlace place{level, across, down};
           const Chunk& chunk = chunks.chunks[chunkIndex(chunks, place)];
-          const Brute brute = bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step, false);
+          const Brute brute =
+              bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step, Surface::PLAIN);
           EXPECT_NEAR(chunk.error, brute.error, 1e-9);
-          EXPECT_NEAR(chunk.centredError,
-                      bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step, true).error, 1e-9);
+          EXPECT_NEAR(
+              chunk.centredError,
+              bruteForce(c.grid, floor, chunkBlock(chunks, place), chunks.levels[level].step, Surface::CENTRED).error,
+              1e-9);
           // Each block's errors: the brute force's over its cells, bounds included, as floats no smaller.
           const Block whole = chunkBlock(chunks, place);
           const std::int64_t step = chunks.levels[level].step;
@@ -168,18 +157,24 @@ TEST(SurfaceChunksTest, ErrorsAndRangesAreTheBruteForcesOverTheTriangles) {
             const std::size_t at = static_cast<std::size_t>(n);
             Block block{whole.firstColumn + n % ERROR_BLOCKS * ERROR_BLOCK_CELLS * step, 0,
                         whole.firstRow + n / ERROR_BLOCKS * ERROR_BLOCK_CELLS * step, 0};
+            const std::array<std::pair<Surface, const BlockErrors*>, 3> surfaces{
+                {{Surface::PLAIN, &chunk.blockErrors},
+                 {Surface::CENTRED, &chunk.centredBlockErrors},
+                 {Surface::REFINED, &chunk.refinedBlockErrors}}};
             if (block.firstColumn >= whole.lastColumn || block.firstRow >= whole.lastRow) {
-              EXPECT_EQ(chunk.blockErrors[at], 0) << "block " << n << " past the chunk's end";
-              EXPECT_EQ(chunk.centredBlockErrors[at], 0) << "block " << n << " past the chunk's end";
+              for (const auto& [surface, errors] : surfaces) {
+                EXPECT_EQ((*errors)[at], 0) << "block " << n << " past the chunk's end";
+              }
               continue;
             }
             block.lastColumn = std::min(block.firstColumn + ERROR_BLOCK_CELLS * step, whole.lastColumn);
             block.lastRow = std::min(block.firstRow + ERROR_BLOCK_CELLS * step, whole.lastRow);
-            for (const bool centred : {false, true}) {
-              const double found = bruteForce(c.grid, floor, block, step, centred).error;
-              const float kept = (centred ? chunk.centredBlockErrors : chunk.blockErrors)[at];
-              EXPECT_GE(static_cast<double>(kept), found - 1e-9) << "block " << n << (centred ? ", centred" : "");
-              EXPECT_NEAR(static_cast<double>(kept), found, 1e-5 * (1 + found)) << "block " << n;
+            for (const auto& [surface, errors] : surfaces) {
+              SCOPED_TRACE("block " + std::to_string(n) + ", surface " + std::to_string(static_cast<int>(surface)));
+              const double found = bruteForce(c.grid, floor, block, step, surface).error;
+              const float kept = (*errors)[at];
+              EXPECT_GE(static_cast<double>(kept), found - 1e-9);
+              EXPECT_NEAR(static_cast<double>(kept), found, 1e-5 * (1 + found));
             }
           }
           EXPECT_EQ(chunk.lowest, brute.lowest);
