@@ -42,7 +42,7 @@ using SkirtSides = unsigned;
 constexpr SkirtSides SKIRT_CHOICES = 16;
 
 // The lists' holders: each chunk whole and its four quarters, each with
-// every choice of centred blocks and of skirted sides.
+// every choice of centred and refined blocks and of skirted sides.
 constexpr std::uint64_t PARTS_A_CHUNK = 5;
 constexpr unsigned MASK_BITS = ERROR_BLOCKS * ERROR_BLOCKS;
 std::uint64_t partIndex(const ChunkPart& part, SkirtSides skirted) {

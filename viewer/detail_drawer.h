@@ -6,9 +6,9 @@
 // its texture, or finer, takes the tile of that level's chunk around it,
 // every grid point a texel; a coarser chunk has a tile of its own with every
 // 2^n-th point's block. The tiles stay within the context's largest texture.
-// A chunk's centred blocks have the same tile as its plain ones. Lists and tiles are kept
-// within a budget, the least recently drawn given up first, and made only
-// when a frame first needs them. Without a texture the points carry their
+// A chunk's blocks drawn centred or refined have the same tile as its plain
+// ones. Lists and tiles are kept within a budget, the least recently drawn
+// given up first, and made only when a frame first needs them. Without a texture the points carry their
 // blocks' colours; without a list a chunk is sent in immediate mode.
 #pragma once
 
@@ -33,7 +33,7 @@ constexpr std::int64_t LARGEST_TILE_CELLS = 512;
 constexpr bool CULLS_BACK_FACES = sizeof(void*) == 8;
 
 // What is kept between frames: display lists (each of a chunk or a quarter:
-// at most 17 x 17 vertices, 16 x 16 middle points and skirts) and texture
+// at most 33 x 33 vertices, refined, and skirts) and texture
 // tiles (at most 512 x 512 texels and their mipmaps, 1 to 1.4 MB each). A
 // grazing view of 8193 x 8193 draws with 108 tiles; a 4096 x 4096 grid has
 // 85 in all.
@@ -52,8 +52,8 @@ struct DetailStatistics {
 };
 
 // Names of one kind lent to their holders: display lists to the parts of
-// chunks (whole and quarters, with each choice of centred blocks and of
-// skirted sides), textures to chunks.
+// chunks (whole and quarters, with each choice of centred and refined
+// blocks and of skirted sides), textures to chunks.
 struct NamePool {
   std::vector<std::uint32_t> names;
   std::vector<std::uint64_t> holders;   // what each name holds, or none

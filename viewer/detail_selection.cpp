@@ -138,7 +138,9 @@ BlockMask blocksBeyondAPixel(const Choice& choice, const ChunkPlace& place, cons
       part.high[0] = (static_cast<double>(lastColumn) - frame.middleColumn) * frame.scale;
       part.low[2] = (static_cast<double>(firstRow) - frame.middleRow) * frame.scale;
       part.high[2] = (static_cast<double>(lastRow) - frame.middleRow) * frame.scale;
-      if (!(verticalPixels(choice, error * scale, part) <= PIXEL_ERROR)) beyond = static_cast<BlockMask>(beyond | 1U << at);
+      if (!(verticalPixels(choice, error * scale, part) <= PIXEL_ERROR)) {
+        beyond = static_cast<BlockMask>(beyond | 1U << at);
+      }
     }
   }
   return beyond;

@@ -1,8 +1,9 @@
 // Build S's chunked surface on the fake platform: no crack where chunks of
 // different levels meet, nothing sent behind the eye, lists kept within
 // their budget and given up least recently drawn first, tiles within the
-// largest texture holding the grid's colours, a new exaggeration, and the
-// surface without lists or textures.
+// largest texture holding the grid's colours, a new exaggeration or choice
+// of blocks making lists of their own, and the surface without lists or
+// textures.
 #include "detail_drawer.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,71 @@ TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
   for (std::size_t n = 0; n < once[0].size(); n += 97) {
     EXPECT_FLOAT_EQ(static_cast<float>(twice[0][n].y), static_cast<float>(2 * once[0][n].y));
     EXPECT_EQ(twice[0][n].x, once[0][n].x);
+  }
+}
+
+// A grid of 1025 x 1025 points, flat but for bumps of b (2 / 250 units) at
+// the middle points of level 2's cells in every 4th row of cells, and of
+// 3 b / 4 at the middle points of their west and east sides within its
+// blocks two rows further (refined, a triangle has one kind of bump or the
+// other, so that it strays by half the bump). Seen face on from d units
+// beyond the east rim, b shows as 2 / d pixels. The chunk of level 2 by the
+// eye, south of row 513, strays in its north-east block by b drawn plain,
+// by 3 b / 4 centred and by b / 2 refined: that block is centred at 1.7 and
+// refined at 1.2, and each time the list the chunk is called from draws it
+// so.
+TEST_F(DetailDrawerTest, AnotherChoiceOfBlocksMakesItsOwnList) {
+  constexpr std::int64_t SIZE = 1025;
+  const double scale = SURFACE_SPAN / (SIZE - 1);
+  const double bump = 2 / (250 * scale);
+  const Grid grid = gridOf(SIZE, SIZE, [bump](std::int64_t c, std::int64_t r) {
+    if ((r - 1) % 4 != 2) return 0.0;
+    const std::int64_t cellRow = (r - 1) / 4;
+    if (cellRow % 4 == 0 && (c - 1) % 4 == 2) return bump;
+    return cellRow % 4 == 2 && (c - 1) % 4 == 0 && (c - 1) % 16 != 0 ? 0.75 * bump : 0.0;
+  });
+  adopt(grid);
+  const SurfaceChunks& chunks = detailDrawer.chunks;
+  static_assert(ERROR_BLOCKS == 4 && ERROR_BLOCK_CELLS == 4, "blocks of 16 cells at level 2");
+  constexpr BlockMask NORTH_EAST_BLOCK = 1U << 3;
+  for (const auto& [distance, refined] : {std::pair{1.7, false}, std::pair{1.2, true}}) {
+    SCOPED_TRACE("distance " + std::to_string(distance));
+    const std::size_t from = fake::journal().size();
+    const double top = bump * scale;
+    drawDetailSurface(viewFrom({SURFACE_SPAN / 2 + distance, top, 0}, {0, top, 0}, {0, 1, 0}, 1, 500, 500));
+    const std::vector<std::string> journal = fake::journal();
+    std::vector<std::uint32_t> called;  // a list for each part chosen, in order
+    for (std::size_t n = from; n < journal.size(); ++n) {
+      if (journal[n].rfind("glCallList(", 0) == 0) called.push_back(static_cast<std::uint32_t>(argumentsOf(journal[n])[0]));
+    }
+    const std::vector<ChunkPart>& chosen = detailDrawer.chosen;
+    ASSERT_EQ(called.size(), chosen.size());
+    const auto near = std::find_if(chosen.begin(), chosen.end(), [&](const ChunkPart& part) {
+      const Block block = partBlock(chunks, part);
+      return block.lastColumn == SIZE && block.firstRow == 513;
+    });
+    ASSERT_NE(near, chosen.end());
+    EXPECT_EQ(near->place.level, 2u);
+    EXPECT_EQ(near->centred, refined ? 0 : NORTH_EAST_BLOCK);
+    EXPECT_EQ(near->refined, refined ? NORTH_EAST_BLOCK : 0);
+    // The primitives the list was last compiled with.
+    const std::string compiled = "glNewList(" + std::to_string(called[static_cast<std::size_t>(near - chosen.begin())]) + ",";
+    std::vector<Primitive> primitives;
+    for (std::size_t n = 0; n < journal.size(); ++n) {
+      if (journal[n].rfind(compiled, 0) == 0) {
+        primitives.clear();
+        for (++n; journal[n].rfind("glEndList(", 0) != 0; ++n) {
+          if (journal[n].rfind("glBegin(", 0) == 0) {
+            primitives.push_back({static_cast<std::uint32_t>(argumentsOf(journal[n]).at(0)), {}});
+          } else if (journal[n].rfind("glVertex3f(", 0) == 0) {
+            const std::vector<double> v = argumentsOf(journal[n]);
+            primitives.back().vertices.push_back({v[0], v[1], v[2]});
+          }
+        }
+      }
+    }
+    const std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> strays = straysByBlock(primitives, grid, chunks, *near);
+    EXPECT_NEAR(strays[3], (refined ? 0.5 : 0.75) * bump, 1e-4);
   }
 }
 
