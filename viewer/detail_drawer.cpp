@@ -303,12 +303,14 @@ struct CellForms {
     if ((centred >> at & 1U) != 0) return CellSurface::CENTRED;
     return (refined >> at & 1U) != 0 ? CellSurface::REFINED : CellSurface::PLAIN;
   }
-  // Which of the cell's sides lie on its block's: west, south, east, north.
-  std::array<bool, 4> onBlockSides(std::int64_t west, std::int64_t east, std::int64_t north,
-                                   std::int64_t south) const {
+  // Which of the cell's sides a refined cell keeps whole: west, south,
+  // east, north. Those on its block's sides, and those beside a cell with
+  // no middle point (the last of a chunk cut short), which keeps them whole.
+  std::array<bool, 4> wholeSides(std::int64_t west, std::int64_t east, std::int64_t north,
+                                 std::int64_t south) const {
     const std::int64_t i = (west - chunk.firstColumn) / step, j = (north - chunk.firstRow) / step;
-    return {i % ERROR_BLOCK_CELLS == 0, (j + 1) % ERROR_BLOCK_CELLS == 0 || south == chunk.lastRow,
-            (i + 1) % ERROR_BLOCK_CELLS == 0 || east == chunk.lastColumn, j % ERROR_BLOCK_CELLS == 0};
+    return {i % ERROR_BLOCK_CELLS == 0, (j + 1) % ERROR_BLOCK_CELLS == 0 || chunk.lastRow - south < 2,
+            (i + 1) % ERROR_BLOCK_CELLS == 0 || chunk.lastColumn - east < 2, j % ERROR_BLOCK_CELLS == 0};
   }
 };
 
@@ -320,7 +322,7 @@ CellForms cellFormsOf(const ChunkPart& part) {
 
 // The triangles of a part that have an area: its cells' (two a plain cell
 // or one without a middle point, four a centred one, eight a refined one
-// but one fewer on each of its block's sides) and its skirts'.
+// but one fewer on each side it keeps whole) and its skirts'.
 std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
   const DetailDrawer& drawer = detailDrawer;
   const Block b = partBlock(drawer.chunks, part);
@@ -338,7 +340,7 @@ std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
       if (surface == CellSurface::PLAIN || !hasMiddle(west, east, north, south)) continue;
       triangles += 2;
       if (surface == CellSurface::CENTRED) continue;
-      for (const bool onBlockSide : forms.onBlockSides(west, east, north, south)) triangles += onBlockSide ? 0 : 1;
+      for (const bool whole : forms.wholeSides(west, east, north, south)) triangles += whole ? 0 : 1;
     }
   }
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, part.place)];
@@ -372,8 +374,8 @@ void sendVertex(JoinedStrip& strip, std::int64_t column, std::int64_t row, doubl
 
 // A part's centred and refined cells: four triangles around the middle
 // point, each split at the middle of the cell's side in a refined cell but
-// on its block's sides; two, as the strips split them, where the cell has
-// no middle point. Counterclockwise seen from above.
+// on the sides it keeps whole; two, as the strips split them, where the
+// cell has no middle point. Counterclockwise seen from above.
 void sendCellTriangles(const ChunkCalls& calls, const CellForms& forms, std::int64_t across, std::int64_t down) {
   const Block& b = calls.block;
   using Point = std::array<std::int64_t, 2>;
@@ -394,11 +396,11 @@ void sendCellTriangles(const ChunkCalls& calls, const CellForms& forms, std::int
       const Point middle{middleOf(west, east), middleOf(north, south)};
       const std::array<std::array<Point, 2>, 4> sides{
           {{northWest, southWest}, {southWest, southEast}, {southEast, northEast}, {northEast, northWest}}};
-      const std::array<bool, 4> onBlockSides = forms.onBlockSides(west, east, north, south);
+      const std::array<bool, 4> wholeSides = forms.wholeSides(west, east, north, south);
       for (std::size_t k = 0; k < sides.size(); ++k) {
         const Point& from = sides[k][0];
         const Point& to = sides[k][1];
-        if (surface == CellSurface::CENTRED || onBlockSides[k]) {
+        if (surface == CellSurface::CENTRED || wholeSides[k]) {
           for (const Point& point : {from, to, middle}) send(point);
           continue;
         }

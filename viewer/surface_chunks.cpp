@@ -259,12 +259,14 @@ SurfaceErrors surfaceErrors(const SurfaceChunks& chunks, const ChunkPlace& place
       double centred = plain, refined = plain;
       if (hasMiddle(cell.west, cell.east, cell.north, cell.south)) {
         const CentredCellErrors triangles = centredCellErrors(chunks, cell);
-        const std::array<bool, 4> onBlockSide{i % ERROR_BLOCK_CELLS == 0, blockEndsEast, j % ERROR_BLOCK_CELLS == 0,
-                                              blockEndsSouth};
+        // Refined, a cell keeps whole its sides on its block's and those
+        // beside a cell with no middle point, which keeps them whole too.
+        const std::array<bool, 4> wholeSide{i % ERROR_BLOCK_CELLS == 0, blockEndsEast || block.lastColumn - cell.east < 2,
+                                            j % ERROR_BLOCK_CELLS == 0, blockEndsSouth || block.lastRow - cell.south < 2};
         centred = refined = 0;
         for (std::size_t side = 0; side < 4; ++side) {
           centred = worse(centred, triangles.whole[side]);
-          refined = worse(refined, onBlockSide[side] ? triangles.whole[side] : triangles.halves[side]);
+          refined = worse(refined, wholeSide[side] ? triangles.whole[side] : triangles.halves[side]);
         }
       }
       const std::size_t at = static_cast<std::size_t>(j / ERROR_BLOCK_CELLS * ERROR_BLOCKS + i / ERROR_BLOCK_CELLS);

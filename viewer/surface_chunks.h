@@ -11,8 +11,8 @@
 // with the same vertices along the sides; its refined surface splits each
 // of those four in two at the middle of the cell's side, the vertices of
 // the four chunks under it, but not on the sides of a block of cells (see
-// ERROR_BLOCKS), so that each block meets its neighbours of any of the
-// three surfaces with no crack. Worked out once when a
+// ERROR_BLOCKS) or beside a cell with no middle point, so that each block
+// meets its neighbours of any of the three surfaces with no crack. Worked out once when a
 // terrain is adopted, each chunk knows how far its surface strays from the
 // grid's heights under it, the range of its heights, and how deep its
 // skirts must hang so that no crack opens against a neighbour of another

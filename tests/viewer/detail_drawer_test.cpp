@@ -158,14 +158,15 @@ double surfaceHeightAt(const Grid& grid, const SurfaceChunks& chunks, const Chun
   const Surface surface = (part.centred >> at & 1U) != 0   ? Surface::CENTRED
                           : (part.refined >> at & 1U) != 0 ? Surface::REFINED
                                                            : Surface::PLAIN;
-  const std::array<bool, 4> onBlockSides{i % ERROR_BLOCK_CELLS == 0,
-                                         (j + 1) % ERROR_BLOCK_CELLS == 0 || se.r == chunk.lastRow,
-                                         (i + 1) % ERROR_BLOCK_CELLS == 0 || se.c == chunk.lastColumn,
-                                         j % ERROR_BLOCK_CELLS == 0};
+  // Kept whole: the sides on the block's, and beside the last cell where it is too narrow for a middle.
+  const std::array<bool, 4> wholeSides{i % ERROR_BLOCK_CELLS == 0,
+                                       (j + 1) % ERROR_BLOCK_CELLS == 0 || chunk.lastRow - se.r < 2,
+                                       (i + 1) % ERROR_BLOCK_CELLS == 0 || chunk.lastColumn - se.c < 2,
+                                       j % ERROR_BLOCK_CELLS == 0};
   const auto heightAt = [&grid](std::int64_t c, std::int64_t r) {
     return grid.heights[static_cast<std::size_t>((r - 1) * grid.columns + c - 1)];
   };
-  for (const GridTriangle& t : cellTriangles(nw, se, surface, onBlockSides)) {
+  for (const GridTriangle& t : cellTriangles(nw, se, surface, wholeSides)) {
     const std::optional<double> height =
         heightOn(flatTriangle(t, heightAt), static_cast<double>(column), static_cast<double>(row), 1e-12);
     if (height) return *height;
@@ -200,6 +201,8 @@ std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> straysByBlock(const std::vector<
   std::vector<bool> on(static_cast<std::size_t>(width * (block.lastRow - block.firstRow + 1)), false);
   std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> strays{};
   int elsewhere = 0;  // grid points drawn off the surface
+  int torn = 0;       // grid points drawn at two heights, by two triangles
+  std::map<std::pair<std::int64_t, std::int64_t>, double> drawnAt;
   for (const Primitive& primitive : primitives) {
     const std::vector<Vertex>& v = primitive.vertices;
     const bool separate = primitive.mode == GL_TRIANGLES;
@@ -219,6 +222,8 @@ std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> straysByBlock(const std::vector<
           const double height = grid.heights[static_cast<std::size_t>((row - 1) * grid.columns + column - 1)];
           const double stray = std::fabs(height - *drawn / frame.scale);
           if (std::fabs(*drawn / frame.scale - surfaceHeightAt(grid, chunks, part, column, row)) > 1e-4) ++elsewhere;
+          const auto [at, first] = drawnAt.try_emplace({column, row}, *drawn);
+          if (!first && std::fabs(at->second - *drawn) > 1e-4) ++torn;
           const auto [firstAcross, lastAcross] =
               blocksAt(column - chunk.firstColumn, chunk.lastColumn - chunk.firstColumn);
           const auto [firstDown, lastDown] = blocksAt(row - chunk.firstRow, chunk.lastRow - chunk.firstRow);
@@ -235,6 +240,7 @@ std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> straysByBlock(const std::vector<
   }
   EXPECT_EQ(std::count(on.begin(), on.end(), false), 0) << "grid points on no cell";
   EXPECT_EQ(elsewhere, 0) << "grid points drawn off the surface";
+  EXPECT_EQ(torn, 0) << "grid points where the part's triangles part";
   return strays;
 }
 
@@ -246,6 +252,20 @@ double blockError(const SurfaceChunks& chunks, const ChunkPart& part, std::size_
                               : (part.refined >> at & 1U) != 0 ? chunk.refinedBlockErrors
                                                                : chunk.blockErrors;
   return static_cast<double>(errors[at]);
+}
+
+// What a part's list draws is the surface its errors were measured on, with
+// no tear, and strays from the grid in each block of the part as far as the
+// block's error of its surface says.
+void checkDrawsItsSurface(const std::vector<Primitive>& primitives, const Grid& grid, const SurfaceChunks& chunks,
+                          const ChunkPart& part, std::size_t n) {
+  SCOPED_TRACE("part " + std::to_string(n) + ", centred blocks " + std::to_string(part.centred) + ", refined " +
+               std::to_string(part.refined) + (part.quarter == WHOLE_CHUNK ? "" : ", a quarter"));
+  const std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> strays = straysByBlock(primitives, grid, chunks, part);
+  for (std::size_t at = 0; at < strays.size(); ++at) {
+    if ((blocksOf(part.quarter) >> at & 1U) == 0) continue;
+    EXPECT_NEAR(strays[at], blockError(chunks, part, at), 1e-4) << "block " << at;
+  }
 }
 
 // Along every side where two chosen chunks of different levels meet, the
@@ -279,17 +299,7 @@ TEST_F(DetailDrawerTest, NoCrackWhereLevelsMeet) {
       ASSERT_TRUE(primitive.mode == GL_TRIANGLE_STRIP || primitive.mode == GL_TRIANGLES);
       checkStrip(primitive.vertices, step * frame.scale + 1e-4, middle, primitive.mode == GL_TRIANGLES);
     }
-    // What is drawn is the surface the errors were measured on, and strays
-    // from the grid in each block of the part as far as the block's error
-    // of its surface says.
-    SCOPED_TRACE("part " + std::to_string(n) + ", centred blocks " + std::to_string(chosen[n].centred) +
-                 ", refined " + std::to_string(chosen[n].refined) +
-                 (chosen[n].quarter == WHOLE_CHUNK ? "" : ", a quarter"));
-    const std::array<double, ERROR_BLOCKS * ERROR_BLOCKS> strays = straysByBlock(primitives[n], grid, chunks, chosen[n]);
-    for (std::size_t at = 0; at < strays.size(); ++at) {
-      if ((blocksOf(chosen[n].quarter) >> at & 1U) == 0) continue;
-      EXPECT_NEAR(strays[at], blockError(chunks, chosen[n], at), 1e-4) << "block " << at;
-    }
+    checkDrawsItsSurface(primitives[n], grid, chunks, chosen[n], n);
     for (const Vertex& v : lists[n]) {
       const Point point{std::llround(v.x / frame.scale + frame.middleColumn), std::llround(v.z / frame.scale + frame.middleRow)};
       auto [at, fresh] = spans[n].try_emplace(point, Span{v.y, v.y});
@@ -560,6 +570,40 @@ TEST_F(DetailDrawerTest, AnotherExaggerationMakesTheListsAgain) {
   for (std::size_t n = 0; n < once[0].size(); n += 97) {
     EXPECT_FLOAT_EQ(static_cast<float>(twice[0][n].y), static_cast<float>(2 * once[0][n].y));
     EXPECT_EQ(twice[0][n].x, once[0][n].x);
+  }
+}
+
+// The chunks cut short at the grid's east and south rims, a rougher grid
+// seen from beyond its south-east corner, looking along each: their blocks
+// drawn centred and refined beside the last cells, too narrow for a middle
+// point, and every part the surface it was measured on, whole.
+TEST_F(DetailDrawerTest, ChunksCutShortDrawTheirSurfaces) {
+  const Grid grid =
+      gridOf(600, 408, [](std::int64_t c, std::int64_t r) { return waves(c, r) + 0.02 * noise(c, r); });
+  const SurfaceChunks& chunks = detailDrawer.chunks;
+  struct Case {
+    const char* rim;
+    Vector eye, target;
+  };
+  const Case cases[] = {{"east", {200, 40, 150}, {100, 0, 60}}, {"south", {100, 5, 95}, {60, 0, 80}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("along the ") + c.rim + " rim");
+    adopt(grid);  // every part's list made anew
+    drawDetailSurface(viewFrom(c.eye, c.target, {0, 1, 0}, 2, 500, 500));
+    const std::vector<ChunkPart>& chosen = detailDrawer.chosen;
+    const std::vector<std::vector<Primitive>> primitives = compiledPrimitives();
+    ASSERT_EQ(primitives.size(), chosen.size());
+    bool centred = false, refined = false;  // in a chunk cut short at that rim
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+      const Block block = chunkBlock(chunks, chosen[n].place);
+      if (c.rim[0] == 'e' ? block.lastColumn == 600 : block.lastRow == 408) {
+        centred = centred || chosen[n].centred != 0;
+        refined = refined || chosen[n].refined != 0;
+      }
+      checkDrawsItsSurface(primitives[n], grid, chunks, chosen[n], n);
+    }
+    EXPECT_TRUE(centred) << "centred blocks in chunks cut short";
+    EXPECT_TRUE(refined) << "refined blocks in chunks cut short";
   }
 }
 

@@ -121,10 +121,11 @@ using GridTriangle = std::array<GridCorner, 3>;
 // A cell's triangles from its north-west and south-east corners: plain,
 // (NW, SW, NE) and (SW, NE, SE), as the strips make them; centred, four
 // around the middle point where the cell is 2 cells wide and high;
-// refined, each of those split at the middle of its side, but on the
-// sides of the cell's block (west, south, east, north).
+// refined, each of those split at the middle of its side, but on the sides
+// it keeps whole (west, south, east, north): those on its block's sides and
+// those beside a cell with no middle point.
 inline std::vector<GridTriangle> cellTriangles(GridCorner nw, GridCorner se, Surface surface,
-                                               const std::array<bool, 4>& onBlockSides) {
+                                               const std::array<bool, 4>& wholeSides) {
   const GridCorner ne{se.c, nw.r}, sw{nw.c, se.r};
   if (surface == Surface::PLAIN || se.c - nw.c < 2 || se.r - nw.r < 2) return {{nw, sw, ne}, {sw, ne, se}};
   const GridCorner m{nw.c + (se.c - nw.c) / 2, nw.r + (se.r - nw.r) / 2};
@@ -132,7 +133,7 @@ inline std::vector<GridTriangle> cellTriangles(GridCorner nw, GridCorner se, Sur
   std::vector<GridTriangle> triangles;
   for (std::size_t k = 0; k < 4; ++k) {
     const GridCorner a = sides[k][0], b = sides[k][1];
-    if (surface == Surface::CENTRED || onBlockSides[k]) {
+    if (surface == Surface::CENTRED || wholeSides[k]) {
       triangles.push_back({a, b, m});
       continue;
     }

@@ -86,8 +86,9 @@ Brute bruteForce(const Grid& grid, double floor, const Block& block, std::int64_
       brute.highest = std::max(brute.highest, height(c, r));
       const std::size_t i = cellOf(xs, c), j = cellOf(zs, r);
       bool inside = false;
-      const std::array<bool, 4> onBlockSides{i == 0, j + 2 == zs.size(), i + 2 == xs.size(), j == 0};
-      for (const GridTriangle& t : cellTriangles({xs[i], zs[j]}, {xs[i + 1], zs[j + 1]}, surface, onBlockSides)) {
+      const std::array<bool, 4> wholeSides{i == 0, j + 2 == zs.size() || zs[j + 2] - zs[j + 1] < 2,
+                                           i + 2 == xs.size() || xs[i + 2] - xs[i + 1] < 2, j == 0};
+      for (const GridTriangle& t : cellTriangles({xs[i], zs[j]}, {xs[i + 1], zs[j + 1]}, surface, wholeSides)) {
         const FlatTriangle flat = flatTriangle(t, height);
         const std::optional<double> drawn = heightOn(flat, static_cast<double>(c), static_cast<double>(r), 1e-12);
         if (!drawn) continue;
