@@ -303,15 +303,6 @@ struct CellForms {
     if ((centred >> at & 1U) != 0) return CellSurface::CENTRED;
     return (refined >> at & 1U) != 0 ? CellSurface::REFINED : CellSurface::PLAIN;
   }
-  // Which of the cell's sides a refined cell keeps whole: west, south,
-  // east, north. Those on its block's sides, and those beside a cell with
-  // no middle point (the last of a chunk cut short), which keeps them whole.
-  std::array<bool, 4> wholeSides(std::int64_t west, std::int64_t east, std::int64_t north,
-                                 std::int64_t south) const {
-    const std::int64_t i = (west - chunk.firstColumn) / step, j = (north - chunk.firstRow) / step;
-    return {i % ERROR_BLOCK_CELLS == 0, (j + 1) % ERROR_BLOCK_CELLS == 0 || chunk.lastRow - south < 2,
-            (i + 1) % ERROR_BLOCK_CELLS == 0 || chunk.lastColumn - east < 2, j % ERROR_BLOCK_CELLS == 0};
-  }
 };
 
 CellForms cellFormsOf(const ChunkPart& part) {
@@ -340,7 +331,9 @@ std::int64_t trianglesOf(const ChunkPart& part, SkirtSides skirted) {
       if (surface == CellSurface::PLAIN || !hasMiddle(west, east, north, south)) continue;
       triangles += 2;
       if (surface == CellSurface::CENTRED) continue;
-      for (const bool whole : forms.wholeSides(west, east, north, south)) triangles += whole ? 0 : 1;
+      for (const bool whole : wholeSidesOfRefined(forms.chunk, forms.step, west, east, north, south)) {
+        triangles += whole ? 0 : 1;
+      }
     }
   }
   const Chunk& chunk = drawer.chunks.chunks[chunkIndex(drawer.chunks, part.place)];
@@ -394,9 +387,10 @@ void sendCellTriangles(const ChunkCalls& calls, const CellForms& forms, std::int
         continue;
       }
       const Point middle{middleOf(west, east), middleOf(north, south)};
+      // Counterclockwise, by ChunkSide: west, east, north, south.
       const std::array<std::array<Point, 2>, 4> sides{
-          {{northWest, southWest}, {southWest, southEast}, {southEast, northEast}, {northEast, northWest}}};
-      const std::array<bool, 4> wholeSides = forms.wholeSides(west, east, north, south);
+          {{northWest, southWest}, {southEast, northEast}, {northEast, northWest}, {southWest, southEast}}};
+      const std::array<bool, 4> wholeSides = wholeSidesOfRefined(forms.chunk, forms.step, west, east, north, south);
       for (std::size_t k = 0; k < sides.size(); ++k) {
         const Point& from = sides[k][0];
         const Point& to = sides[k][1];

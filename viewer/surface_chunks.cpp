@@ -259,10 +259,8 @@ SurfaceErrors surfaceErrors(const SurfaceChunks& chunks, const ChunkPlace& place
       double centred = plain, refined = plain;
       if (hasMiddle(cell.west, cell.east, cell.north, cell.south)) {
         const CentredCellErrors triangles = centredCellErrors(chunks, cell);
-        // Refined, a cell keeps whole its sides on its block's and those
-        // beside a cell with no middle point, which keeps them whole too.
-        const std::array<bool, 4> wholeSide{i % ERROR_BLOCK_CELLS == 0, blockEndsEast || block.lastColumn - cell.east < 2,
-                                            j % ERROR_BLOCK_CELLS == 0, blockEndsSouth || block.lastRow - cell.south < 2};
+        const std::array<bool, 4> wholeSide =
+            wholeSidesOfRefined(block, step, cell.west, cell.east, cell.north, cell.south);
         centred = refined = 0;
         for (std::size_t side = 0; side < 4; ++side) {
           centred = worse(centred, triangles.whole[side]);

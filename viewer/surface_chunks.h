@@ -12,11 +12,11 @@
 // of those four in two at the middle of the cell's side, the vertices of
 // the four chunks under it, but not on the sides of a block of cells (see
 // ERROR_BLOCKS) or beside a cell with no middle point, so that each block
-// meets its neighbours of any of the three surfaces with no crack. Worked out once when a
-// terrain is adopted, each chunk knows how far its surface strays from the
-// grid's heights under it, the range of its heights, and how deep its
-// skirts must hang so that no crack opens against a neighbour of another
-// level.
+// meets its neighbours of any of the three surfaces with no crack. Worked
+// out once when a terrain is adopted, each chunk knows how far its surface
+// strays from the grid's heights under it, the range of its heights, and
+// how deep its skirts must hang so that no crack opens against a neighbour
+// of another level.
 #pragma once
 
 #include <array>
@@ -115,6 +115,17 @@ inline bool hasMiddle(std::int64_t west, std::int64_t east, std::int64_t north, 
   return east - west >= 2 && south - north >= 2;
 }
 inline std::int64_t middleOf(std::int64_t first, std::int64_t last) { return first + (last - first) / 2; }
+
+// The sides (by ChunkSide) that a refined cell keeps whole, its corners
+// west to east and north to south in a chunk of the grid points `chunk` at
+// `step`: those on its block's sides, and those beside the chunk's last
+// cell where that has no middle point, and so no vertex on the side.
+inline std::array<bool, 4> wholeSidesOfRefined(const Block& chunk, std::int64_t step, std::int64_t west,
+                                               std::int64_t east, std::int64_t north, std::int64_t south) {
+  const std::int64_t i = (west - chunk.firstColumn) / step, j = (north - chunk.firstRow) / step;
+  return {i % ERROR_BLOCK_CELLS == 0, (i + 1) % ERROR_BLOCK_CELLS == 0 || chunk.lastColumn - east < 2,
+          j % ERROR_BLOCK_CELLS == 0, (j + 1) % ERROR_BLOCK_CELLS == 0 || chunk.lastRow - south < 2};
+}
 
 // The height a grid point is drawn at, as stored: its own, or the floor.
 inline double surfaceHeight(const SurfaceChunks& chunks, std::int64_t column, std::int64_t row) {
